@@ -1,0 +1,48 @@
+#include "app/main_window.h"
+
+#include "base/gbk_literals.h"
+#include "base/identities.h"
+
+namespace {
+
+// Stacking order, the first on top: 按钮2, 语音识别1, 按钮1, 编辑框1.
+constexpr ControlDescription kControls[] = {
+    {identity::kRecognitionButton, "按钮2", ControlKind::kPushButton, {336, 88, 56, 32},
+     gbk::kRecognitionButtonText, true, true, true},
+    {identity::kRecognitionControl, "语音识别1", ControlKind::kSpeechRecognition, {416, 96, 48, 40},
+     nullptr, false, true, false},
+    {identity::kOkButton, "按钮1", ControlKind::kPushButton, {208, 104, 104, 48},
+     gbk::kOkButtonText, true, true, true},
+    {identity::kEditBox, "编辑框1", ControlKind::kEditBox, {120, 16, 240, 40}, nullptr, true, true,
+     true},
+};
+
+constexpr std::uint32_t kFocusOrder[] = {identity::kEditBox, identity::kOkButton,
+                                         identity::kRecognitionButton};
+
+constexpr EventBinding kBindings[] = {
+    {identity::kMainWindow, EventKind::kCreated, nullptr},
+};
+
+constexpr WindowDescription kMainWindow = {
+    identity::kMainWindow,
+    "MainWindow",
+    50,  // stored place, unused: the window is centred
+    50,
+    532,
+    250,
+    nullptr,  // empty title
+    false,    // not resizable
+    false,    // no maximise button
+    true,     // minimise button
+    kControls,
+    sizeof kControls / sizeof kControls[0],
+    kFocusOrder,
+    sizeof kFocusOrder / sizeof kFocusOrder[0],
+    kBindings,
+    sizeof kBindings / sizeof kBindings[0],
+};
+
+}  // namespace
+
+const WindowDescription& mainWindowDescription() { return kMainWindow; }

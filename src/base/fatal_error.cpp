@@ -1,0 +1,110 @@
+#include "base/fatal_error.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "base/exit_routines.h"
+#include "base/gbk_literals.h"
+#include "base/text_encoding.h"
+
+namespace {
+
+FatalErrorPresenter gPresenter = presentFatalErrorOnStderr;
+
+// Appends to a fixed buffer, counting what it would have needed.
+struct BoundedWriter {
+  char* buffer;
+  std::size_t size;
+  std::size_t needed = 0;
+
+  void append(const char* bytes) {
+    const std::size_t length = std::strlen(bytes);
+    if (size != 0 && needed < size - 1) {
+      const std::size_t room = size - 1 - needed;
+      std::memcpy(buffer + needed, bytes, length < room ? length : room);
+    }
+    needed += length;
+  }
+  void finish() {
+    if (size != 0) buffer[needed < size ? needed : size - 1] = '\0';
+  }
+};
+
+constexpr char kCrLf[] = "\r\n";
+
+// Decimal digits of a number, without the C library's printf (whose size
+// specifiers differ between C runtimes).
+void writeDecimal(unsigned long long value, bool negative, char (&digits)[24]) {
+  char reversed[24];
+  std::size_t count = 0;
+  do {
+    reversed[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  std::size_t at = 0;
+  if (negative) digits[at++] = '-';
+  while (count != 0) digits[at++] = reversed[--count];
+  digits[at] = '\0';
+}
+
+}  // namespace
+
+std::size_t formatFatalErrorText(TextValue message, std::int32_t errorCode, char* buffer,
+                                 std::size_t bufferSize) {
+  BoundedWriter out{buffer, bufferSize};
+  out.append(gbk::kRuntimeErrorHeading);
+  out.append(kCrLf);
+  out.append(kCrLf);
+  if (errorCode != 0) {
+    char digits[24];
+    const long long code = errorCode;
+    writeDecimal(static_cast<unsigned long long>(code < 0 ? -code : code), code < 0, digits);
+    out.append(gbk::kErrorCodeLabel);
+    out.append(digits);
+    out.append(kCrLf);
+    out.append(kCrLf);
+  }
+  if (textLength(message) != 0) {
+    out.append(gbk::kErrorMessageLabel);
+    out.append(message);
+    out.append(kCrLf);
+  }
+  out.finish();
+  return out.needed;
+}
+
+void setFatalErrorPresenter(FatalErrorPresenter presenter) {
+  gPresenter = presenter != nullptr ? presenter : presentFatalErrorOnStderr;
+}
+
+void presentFatalErrorOnStderr(TextValue text, TextValue caption) {
+  std::string line = gbkToUtf8(caption);
+  line += ": ";
+  line += gbkToUtf8(text);
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void fatalRuntimeError(TextValue message, std::int32_t errorCode) {
+  // A fixed buffer: this path must work when the heap is exhausted.
+  char text[1024];
+  formatFatalErrorText(message, errorCode, text, sizeof text);
+  gPresenter(text, gbk::kErrorCaption);
+  clearExitRoutines();
+  std::fflush(nullptr);
+  std::_Exit(-1);
+}
+
+void reportAllocationFailure(std::size_t byteCount) {
+  char digits[24];
+  writeDecimal(byteCount, false, digits);
+  char message[64];
+  BoundedWriter out{message, sizeof message};
+  out.append(gbk::kAllocationFailedPrefix);
+  out.append(digits);
+  out.append(gbk::kAllocationFailedSuffix);
+  out.finish();
+  fatalRuntimeError(message, 0);
+}

@@ -1,0 +1,6 @@
+#include "base/platform_services.h"
+
+PlatformServices& platformServices() {
+  static PlatformServices services;
+  return services;
+}
