@@ -21,6 +21,7 @@ enum class EventKind {
   kCanBeClosed,  // every close request; a verdict of kRefuse keeps the window
   kClicked,      // a button reported a click (mouse, or Space while focused)
   kRecognized,   // the recognition control recognised a phrase
+  kDestroyed,    // raised for each control as its window is destroyed
 };
 
 enum class Verdict { kNone, kAllow, kRefuse };

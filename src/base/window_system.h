@@ -26,8 +26,8 @@ class WindowSystem {
   // the first control of the focus order.
   virtual void showWindow(std::uint32_t window) = 0;
   // Runs until the last loaded window is gone. Close requests go through
-  // closeRequestAllowed(); when the last window has been destroyed the loop
-  // ends.
+  // closeRequestAllowed(); on destruction each control's kDestroyed event is
+  // raised; when the last window has been destroyed the loop ends.
   virtual void runEventLoop() = 0;
   // A fresh copy of a control's text in GBK, or null when it is empty.
   virtual TextValue readControlText(std::uint32_t window, std::uint32_t control) = 0;
