@@ -2,6 +2,7 @@
 
 #include "base/gbk_literals.h"
 #include "base/identities.h"
+#include "speech/voice.h"
 
 namespace {
 
@@ -20,8 +21,13 @@ constexpr ControlDescription kControls[] = {
 constexpr std::uint32_t kFocusOrder[] = {identity::kEditBox, identity::kOkButton,
                                          identity::kRecognitionButton};
 
+// Handlers give no verdict.
 constexpr EventBinding kBindings[] = {
-    {identity::kMainWindow, EventKind::kCreated, nullptr},
+    {identity::kMainWindow, EventKind::kCreated,
+     [] {
+       OnMainWindowCreated();
+       return Verdict::kNone;
+     }},
 };
 
 constexpr WindowDescription kMainWindow = {
