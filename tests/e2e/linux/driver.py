@@ -454,6 +454,210 @@ def case_negative_control():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
+# ---------------------------------------------------------- notices, URLs
+
+# The notice probe shows whatever the edit box holds and opens it when it is
+# an http URL.
+NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
+REPLY_PHRASE, REPLY = "我是奇朵", "我是奇朵"
+URL_PHRASE, URL = "http://www.bing.com", "http://www.bing.com"
+OK_NAMES = ("OK", "_OK", "确定", "确定(O)")
+
+
+def open_notice(program, phrase, expected_text, by_keyboard=False):
+    """Types the phrase, clicks 确定 (or presses Space on it) and returns the
+    notice, checked to be captioned "信息：" with the exact text, no icon and
+    one OK button."""
+    type_text(program, phrase)
+    if by_keyboard:
+        key("Tab")
+        wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
+        key("space")
+    else:
+        click_centre(program.control("按钮1"))
+    box = program.dialog()
+    check(box.name == "信息：", f"accessible name {box.name!r}")
+    titles = sorted(xwindow_title(w) for w in program.xwindows())
+    check(titles == ["", "信息："], f"window titles {titles}")
+    texts = label_texts(box)
+    check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
+          f"notice text {texts!r}, not {expected_text!r}")
+    kinds = set()
+
+    def collect(node):
+        for child in node:
+            if child is not None:
+                kinds.add(child.getRoleName())
+                collect(child)
+    collect(box)
+    check(not kinds & {"icon", "image"}, f"the notice has an icon: {kinds}")
+    ok = find_button(box, OK_NAMES)
+    check(ok is not None, "no OK button")
+    check(sum(1 for _ in iter_buttons(box)) == 1, "more than one button")
+    return box
+
+
+def iter_buttons(node):
+    for child in node:
+        if child is None:
+            continue
+        if child.getRoleName() == "push button":
+            yield child
+        yield from iter_buttons(child)
+
+
+def takes_input_again(program):
+    """After a notice: no box left, the program runs, and keys reach 编辑框1."""
+    wait_for("the notice to close", program.no_dialog)
+    check(program.running(), "the program ended")
+    before = program.edit_text()
+    focus = program.focused()
+    if focus != ["编辑框1"]:
+        click_centre(program.control("编辑框1"))
+        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    key("End")  # the click put the caret where it landed
+    type_text(program, "k")
+    check(program.edit_text() == before + "k", "the keys did not reach 编辑框1")
+
+
+def dismiss_by(box, way):
+    if way == "OK":
+        click_centre(find_button(box, OK_NAMES))
+    else:
+        key(way)
+
+
+def case_notice_caption_and_text():
+    program = Program(NOTICE_EXE)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    dismiss_by(box, "OK")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_empty_text():
+    program = Program(NOTICE_EXE)
+    box = open_notice(program, "", "")
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+
+
+def case_notice_dismissal():
+    # Each way of closing the notice, Esc included: it closes the notice and
+    # never the window.
+    program = Program(NOTICE_EXE)
+    for way in ("Escape", "Return", "space", "OK"):
+        program.control("编辑框1").queryEditableText().setTextContents("")
+        box = open_notice(program, REPLY_PHRASE, REPLY)
+        dismiss_by(box, way)
+        try:
+            takes_input_again(program)
+        except CaseFailed as failure:
+            raise CaseFailed(f"after {way}: {failure}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_blocks_main_window():
+    program = Program(NOTICE_EXE)
+    # Opened with Space, so no pointer grab of 确定 can be what blocks.
+    box = open_notice(program, REPLY_PHRASE, REPLY, by_keyboard=True)
+    text_before = program.edit_text()
+    # Even with the X input focus on MainWindow, neither clicks nor keys
+    # reach it.
+    main = program.main_xwindow()
+    result = run("xdotool", "windowfocus", "--sync", str(main))
+    check(result.returncode == 0, f"xdotool windowfocus: {result.stderr}")
+    area = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    clicked = []
+    for name in ("按钮1", "按钮2", "编辑框1"):
+        e = program.control(name).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # A point of the control that the notice does not cover.
+        # (On the line of text: the edit box's frame does not take clicks.)
+        middle = e.y + e.height // 2
+        for x, y in ((e.x + e.width // 5, middle), (e.x + e.width * 4 // 5, middle),
+                     (e.x + e.width // 2, middle)):
+            if not (area.x <= x < area.x + area.width and area.y <= y < area.y + area.height):
+                click_at(x, y)
+                clicked.append(name)
+                break
+    check("编辑框1" in clicked, "the notice covers all of 编辑框1")
+    key("x", "y", "BackSpace", "BackSpace", "BackSpace")
+    stays("the blocked window",
+          lambda: program.edit_text() == text_before and len(program.top_levels(
+              ("alert", "dialog"))) == 1 and program.running(), 0.5)
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_close_button_openbox():
+    check(WITH_WM, "this case needs the window manager")
+    program = Program(NOTICE_EXE)
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    # Centred over MainWindow and focused.
+    main = program.main_window().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    area = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    dx = (area.x + area.width / 2) - (main.x + main.width / 2)
+    dy = (area.y + area.height / 2) - (main.y + main.height / 2)
+    check(abs(dx) <= 2 and abs(dy) <= 30, f"the notice is off centre by {dx}, {dy}")
+    wait_for("the notice to be active", lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
+    # openbox's Alt+F4 is its Close: the same request as the close button.
+    key("alt+F4")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def check_url_handler(expected_present):
+    handler = Gio.AppInfo.get_default_for_uri_scheme("http")
+    if expected_present:
+        check(handler is not None and handler.get_id() == "qiduo-url-recorder.desktop",
+              f"the URL recorder is not the http handler: {handler and handler.get_id()}")
+    else:
+        check(handler is None, f"an http handler exists: {handler and handler.get_id()}")
+
+
+def recorded_urls():
+    try:
+        with open(URL_LOG, encoding="utf-8") as log:
+            return log.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def case_navigation_url():
+    check_url_handler(True)
+    program = Program(NOTICE_EXE)
+    box = open_notice(program, URL_PHRASE, URL)
+    # The site opens only once the notice has been dismissed.
+    stays("no URL while the notice is up", lambda: recorded_urls() == [], 0.5)
+    dismiss_by(box, "Return")
+    wait_for(f"the URL {URL} at the browser (got {recorded_urls()})",
+             lambda: recorded_urls() == [URL], 10)
+    takes_input_again(program)
+    stays("one URL", lambda: recorded_urls() == [URL], 0.3)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_navigation_no_handler():
+    check_url_handler(False)
+    program = Program(NOTICE_EXE)
+    before = [program.main_xwindow()]
+    box = open_notice(program, URL_PHRASE, URL)
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+    # Nothing is shown: no box of the program, no new window.
+    stays("nothing shown", lambda: program.no_dialog()
+          and sorted(program.xwindows()) == before and program.running(), 1.0)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 
