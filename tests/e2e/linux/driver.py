@@ -456,11 +456,10 @@ def case_negative_control():
 
 # ---------------------------------------------------------- notices, URLs
 
-# The notice probe shows whatever the edit box holds and opens it when it is
-# an http URL.
+# The notice probe shows whatever the edit box holds (the empty text too).
 NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
-REPLY_PHRASE, REPLY = "我是奇朵", "我是奇朵"
-URL_PHRASE, URL = "http://www.bing.com", "http://www.bing.com"
+REPLY_PHRASE, REPLY = "你的名字是", "我是奇朵"
+URL_PHRASE, URL_REPLY, URL = "打开必应", "好的", "http://www.bing.com"
 OK_NAMES = ("OK", "_OK", "确定", "确定(O)")
 
 
@@ -528,10 +527,30 @@ def dismiss_by(box, way):
 
 
 def case_notice_caption_and_text():
-    program = Program(NOTICE_EXE)
+    program = Program()
     box = open_notice(program, REPLY_PHRASE, REPLY)
     dismiss_by(box, "OK")
     takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_enter_does_not_answer():
+    program = Program()
+    type_text(program, REPLY_PHRASE)
+    key("Return")
+    stays("no notice after Enter in 编辑框1", program.no_dialog, 0.7)
+    key("Tab")
+    wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
+    for pressed in ("Return", "KP_Enter"):
+        key(pressed)
+        stays(f"no notice after {pressed} on 按钮1", program.no_dialog, 0.7)
+    # Space on the same button does answer.
+    key("space")
+    box = program.dialog()
+    check(label_texts(box)[0] == REPLY, f"notice text {label_texts(box)!r}")
+    dismiss_by(box, "OK")
+    wait_for("the notice to close", program.no_dialog)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
 
@@ -546,7 +565,7 @@ def case_notice_empty_text():
 def case_notice_dismissal():
     # Each way of closing the notice, Esc included: it closes the notice and
     # never the window.
-    program = Program(NOTICE_EXE)
+    program = Program()
     for way in ("Escape", "Return", "space", "OK"):
         program.control("编辑框1").queryEditableText().setTextContents("")
         box = open_notice(program, REPLY_PHRASE, REPLY)
@@ -560,7 +579,7 @@ def case_notice_dismissal():
 
 
 def case_notice_blocks_main_window():
-    program = Program(NOTICE_EXE)
+    program = Program()
     # Opened with Space, so no pointer grab of 确定 can be what blocks.
     box = open_notice(program, REPLY_PHRASE, REPLY, by_keyboard=True)
     text_before = program.edit_text()
@@ -595,7 +614,7 @@ def case_notice_blocks_main_window():
 
 def case_notice_close_button_openbox():
     check(WITH_WM, "this case needs the window manager")
-    program = Program(NOTICE_EXE)
+    program = Program()
     check_window_place(program, CENTRED + WINDOW_SIZE)
     box = open_notice(program, REPLY_PHRASE, REPLY)
     # Centred over MainWindow and focused.
@@ -631,8 +650,8 @@ def recorded_urls():
 
 def case_navigation_url():
     check_url_handler(True)
-    program = Program(NOTICE_EXE)
-    box = open_notice(program, URL_PHRASE, URL)
+    program = Program()
+    box = open_notice(program, URL_PHRASE, URL_REPLY)
     # The site opens only once the notice has been dismissed.
     stays("no URL while the notice is up", lambda: recorded_urls() == [], 0.5)
     dismiss_by(box, "Return")
@@ -646,9 +665,9 @@ def case_navigation_url():
 
 def case_navigation_no_handler():
     check_url_handler(False)
-    program = Program(NOTICE_EXE)
+    program = Program()
     before = [program.main_xwindow()]
-    box = open_notice(program, URL_PHRASE, URL)
+    box = open_notice(program, URL_PHRASE, URL_REPLY)
     dismiss_by(box, "Return")
     takes_input_again(program)
     # Nothing is shown: no box of the program, no new window.
