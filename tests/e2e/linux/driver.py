@@ -10,6 +10,7 @@ Every wait is bounded; every program started here is killed at exit.
 """
 
 import atexit
+import glob
 import os
 import re
 import signal
@@ -555,11 +556,25 @@ def case_enter_does_not_answer():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
-def case_notice_empty_text():
+def case_notice_probe_texts():
+    # What 编辑框1 holds, read as GBK and shown back in a notice by the probe:
+    # characters GBK cannot hold come back as "?", an empty box as an empty
+    # notice with the same caption and button.
     program = Program(NOTICE_EXE)
-    box = open_notice(program, "", "")
-    dismiss_by(box, "Return")
-    takes_input_again(program)
+    cases = [
+        ("", ""),
+        ("a😀b", "a?b"),
+        ("€5 ½ 中文", "€5 ? 中文"),
+        ("长" * 200, "长" * 200),
+    ]
+    for content, shown in cases:
+        program.control("编辑框1").queryEditableText().setTextContents(content)
+        wait_for(f"{content[:10]!r} in 编辑框1", lambda: program.edit_text() == content)
+        box = open_notice(program, "", shown)
+        dismiss_by(box, "Return")
+        wait_for("the notice to close", program.no_dialog)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
 
 
 def case_notice_dismissal():
@@ -673,6 +688,72 @@ def case_navigation_no_handler():
     # Nothing is shown: no box of the program, no new window.
     stays("nothing shown", lambda: program.no_dialog()
           and sorted(program.xwindows()) == before and program.running(), 1.0)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+# ------------------------------------------------------ the conversation
+
+HOME_PAGE_URL = os.environ.get("QIDUO_HOME_PAGE_URL", "")
+# The clock stands still at a Sunday morning for the clock replies.
+PINNED_TIME = "2026-03-15 09:07:05"
+PHRASES = [
+    ("你的性别是", "你觉得呢？", None),
+    ("现在几点了", "现在9点", None),
+    ("现在周几", "现在周1", None),  # Sunday is 1
+    ("现在的准确时间", "现在是2026年3月15日9时7分5秒", None),
+    ("你的名字是", "我是奇朵", None),
+    ("打开百度", "好的", "http://www.baidu.com"),
+    ("打开谷歌", "好的", "http://www.google.com"),
+    ("打开360搜索", "好的", "http://www.so.com"),
+    ("打开必应", "好的", "http://www.bing.com"),
+    ("打开本软件网址", "好的", HOME_PAGE_URL),
+]
+# Texts close to a phrase that must answer nothing.
+NEAR_MISSES = ["现在几点了 ", "现在几点了？", "打开３６０搜索", " 你的名字是", "打开必应。", ""]
+
+
+def pinned_clock_environment():
+    env = dict(os.environ)
+    libraries = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+    check(libraries, "libfaketime is not installed (package faketime)")
+    env.update(LD_PRELOAD=libraries[0], FAKETIME=PINNED_TIME, TZ="UTC",
+               # GTK's timers keep running on the real monotonic clock.
+               FAKETIME_DONT_FAKE_MONOTONIC="1")
+    return env
+
+
+def clear_edit_box(program):
+    if program.focused() != ["编辑框1"]:
+        click_centre(program.control("编辑框1"))
+        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    key("ctrl+a", "BackSpace")
+    wait_for("an empty 编辑框1", lambda: program.edit_text() == "")
+
+
+def case_ten_phrases():
+    check_url_handler(True)
+    check(re.fullmatch(r"http://www\.[^/]+/", HOME_PAGE_URL), f"home page {HOME_PAGE_URL!r}")
+    program = Program(env=pinned_clock_environment())
+    urls = []
+    for phrase, reply, url in PHRASES:
+        clear_edit_box(program)
+        box = open_notice(program, phrase, reply)
+        stays(f"no URL while the notice for {phrase} is up", lambda: recorded_urls() == urls, 0.3)
+        dismiss_by(box, "Return")
+        wait_for("the notice to close", program.no_dialog)
+        if url is not None:
+            urls.append(url)
+            wait_for(f"{url} at the browser (got {recorded_urls()})",
+                     lambda: recorded_urls() == urls, 10)
+        stays(f"nothing more after {phrase}",
+              lambda: recorded_urls() == urls and program.no_dialog(), 0.3)
+    for text in NEAR_MISSES:
+        clear_edit_box(program)
+        type_text(program, text)
+        click_centre(program.control("按钮1"))
+        stays(f"no answer to {text!r}",
+              lambda: program.no_dialog() and recorded_urls() == urls, 0.7)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
 
