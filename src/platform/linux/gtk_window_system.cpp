@@ -100,6 +100,18 @@ struct GtkWindowSystem::LoadedWindow {
     if (widget != nullptr) gtk_widget_grab_focus(widget);
   }
 
+  // Each control's destroyed event, in the description's order; the loop
+  // ends once no window of the program is left.
+  void destroyed() {
+    if (frameTimer != 0) g_source_remove(frameTimer);
+    frameTimer = 0;
+    window = nullptr;
+    for (std::size_t i = 0; i < description->controlCount; ++i) {
+      raiseEvent(*description, description->controls[i].identity, EventKind::kDestroyed);
+    }
+    system->windowDestroyed();
+  }
+
   // The close button, Alt+F4 and Esc all come here.
   void requestClose() {
     if (window != nullptr && closeRequestAllowed(*description)) gtk_widget_destroy(window);
@@ -119,6 +131,8 @@ void onButtonClicked(GtkButton* button, gpointer data) {
     }
   }
 }
+
+void onDestroy(GtkWidget*, gpointer data) { static_cast<LoadedWindow*>(data)->destroyed(); }
 
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   static_cast<LoadedWindow*>(data)->requestClose();
@@ -341,17 +355,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
   g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), loaded.get());
   g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), loaded.get());
   g_signal_connect(window, "map-event", G_CALLBACK(onMapEvent), loaded.get());
-  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                     auto* gone = static_cast<LoadedWindow*>(data);
-                     if (gone->frameTimer != 0) g_source_remove(gone->frameTimer);
-                     gone->frameTimer = 0;
-                     gone->window = nullptr;
-                     for (const auto& control : gone->controls) {
-                       raiseEvent(*gone->description, control.first, EventKind::kDestroyed);
-                     }
-                     gone->system->windowDestroyed();
-                   }),
-                   loaded.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(onDestroy), loaded.get());
   windows_.push_back(std::move(loaded));
   return true;
 }
@@ -406,6 +410,5 @@ GtkWindowSystem::LoadedWindow* GtkWindowSystem::find(std::uint32_t window) const
 }
 
 void GtkWindowSystem::windowDestroyed() {
-  // The loop ends once no window of the program is left.
   if (loopRunning_ && noticeOwner() == nullptr) gtk_main_quit();
 }

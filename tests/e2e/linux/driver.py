@@ -313,8 +313,9 @@ def case_frame_openbox():
     check_control_rectangles(program)
     # The frame stays put a while later (no late resize by the WM).
     stays("the centred frame", lambda: frame_rectangle(window) == CENTRED + WINDOW_SIZE, 0.5)
-    key("Escape")
-    check(program.wait_exit() == 0, "exit status after Esc")
+    # openbox's Alt+F4 is its Close, the request the close button sends.
+    key("alt+F4")
+    check(program.wait_exit() == 0, "exit status after the window manager's Close")
 
 
 def check_control_rectangles(program):
