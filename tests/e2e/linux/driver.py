@@ -158,8 +158,8 @@ signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 class Program:
-    def __init__(self, exe=None, env=None):
-        self.proc = subprocess.Popen([exe or EXE], env=env, stdout=subprocess.PIPE,
+    def __init__(self, exe=None, env=None, cwd=None):
+        self.proc = subprocess.Popen([exe or EXE], env=env, cwd=cwd, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         _programs.append(self.proc)
         self._app = None
@@ -412,6 +412,28 @@ def case_other_escapes_keep_window():
     check(program.focused() == ["编辑框1"], f"the focus moved to {program.focused()}")
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_current_directory_and_second_instance():
+    # Started from elsewhere, each instance works in the program's own folder.
+    first = Program(cwd="/")
+    first.main_window()
+    folder = os.path.dirname(os.path.realpath(EXE))
+    check(os.readlink(f"/proc/{first.proc.pid}/cwd") == folder,
+          f"current directory {os.readlink(f'/proc/{first.proc.pid}/cwd')}, not {folder}")
+    # A second start opens a second, independent window at the same place.
+    second = Program(cwd="/tmp")
+    check_window_place(second, CENTRED + WINDOW_SIZE)
+    check(os.readlink(f"/proc/{second.proc.pid}/cwd") == folder, "second instance's folder")
+    first_window = first.main_xwindow()
+    check(second.main_xwindow() != first_window, "the second start reused the first window")
+    # Esc reaches the focused window, the second; the first stays.
+    key("Escape")
+    check(second.wait_exit() == 0, "the second instance's exit status")
+    stays("the first instance", first.running, 0.3)
+    run("xdotool", "windowfocus", "--sync", str(first_window))
+    key("Escape")
+    check(first.wait_exit() == 0, "the first instance's exit status")
 
 
 def case_startup_failure():
