@@ -288,6 +288,9 @@ GtkWindowSystem::~GtkWindowSystem() = default;
 
 void GtkWindowSystem::preparePlatform() {
   moveToProgramFolder();
+  // X11 first (XWayland under Wayland): only there can a window place
+  // itself, and the window is centred by the program.
+  gdk_set_allowed_backends("x11,*");
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fputs("qiduo: cannot open the X display; run it in a graphical session (DISPLAY)\n",
                stderr);
