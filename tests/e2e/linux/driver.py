@@ -26,7 +26,7 @@ FAULT_EXE = os.environ.get("QIDUO_FAULT_EXE", "")
 WITH_WM = os.environ.get("QIDUO_E2E_WM") == "1"
 URL_LOG = os.environ.get("BROWSER_LOG", "")
 
-SCREEN = (1024, 768)
+# Xvfb's screen is 1024x768 (run-case.sh).
 WINDOW_SIZE = (532, 250)
 # (1024 - 532) / 2, (768 - 250) / 2
 CENTRED = (246, 259)
@@ -266,10 +266,12 @@ def type_text(program, text):
     to arrive keeps the next remap from racing the program)."""
     for part in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
         before = program.edit_text()
-        result = run("xdotool", "type", "--delay", "40", part)
+        # The remap is undone after the delay: give the program time to read
+        # the key first.
+        delay = "20" if part.isascii() else "120"
+        result = run("xdotool", "type", "--delay", delay, part)
         check(result.returncode == 0, f"xdotool type: {result.stderr}")
-        wait_for(f"{part!r} in 编辑框1", lambda: program.edit_text() == before + part
-                 or program.edit_text().startswith(before + part))
+        wait_for(f"{part!r} in 编辑框1", lambda: program.edit_text() == before + part)
 
 
 def check_window_place(program, expected, timeout=5.0):
