@@ -581,6 +581,24 @@ def case_enter_does_not_answer():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
+def case_chinese_locale():
+    # Under zh_CN the fonts and GTK's own texts change; the layout and the
+    # notice must not.
+    env = dict(os.environ, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
+    check("zh_cn.utf8" in run("locale", "-a").stdout.lower().split(),
+          "the zh_CN.UTF-8 locale is not generated (package locales)")
+    program = Program(env=env)
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    check_control_rectangles(program)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    check([b.name for b in iter_buttons(box)] == ["确定(O)"],
+          f"buttons {[b.name for b in iter_buttons(box)]}")
+    dismiss_by(box, "OK")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
 def case_notice_probe_texts():
     # What 编辑框1 holds, read as GBK and shown back in a notice by the probe:
     # characters GBK cannot hold come back as "?", an empty box as an empty
