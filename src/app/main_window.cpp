@@ -2,6 +2,8 @@
 
 #include "base/gbk_literals.h"
 #include "base/identities.h"
+#include "conversation/phrase_responder.h"
+#include "speech/voice.h"
 
 namespace {
 
@@ -20,8 +22,18 @@ constexpr ControlDescription kControls[] = {
 constexpr std::uint32_t kFocusOrder[] = {identity::kEditBox, identity::kOkButton,
                                          identity::kRecognitionButton};
 
+// Handlers give no verdict.
 constexpr EventBinding kBindings[] = {
-    {identity::kMainWindow, EventKind::kCreated, nullptr},
+    {identity::kMainWindow, EventKind::kCreated,
+     [] {
+       OnMainWindowCreated();
+       return Verdict::kNone;
+     }},
+    {identity::kOkButton, EventKind::kClicked,
+     [] {
+       PhraseResponder();
+       return Verdict::kNone;
+     }},
 };
 
 constexpr WindowDescription kMainWindow = {

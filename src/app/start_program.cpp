@@ -6,6 +6,7 @@
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
 #include "base/window_system.h"
+#include "speech/voice.h"
 
 int StartProgram() {
   WindowSystem& windows = *platformServices().windows;
@@ -13,6 +14,8 @@ int StartProgram() {
   const WindowDescription& mainWindow = mainWindowDescription();
   if (!isValidWindowDescription(mainWindow)) fatalRuntimeError(gbk::kWindowDataUnreadable, 0);
 
+  CreateVoice();
+  registerExitRoutine(ReleaseVoice);
   if (!loadStartWindow(windows, mainWindow)) fatalRuntimeError(gbk::kStartWindowFailed, 0);
   windows.runEventLoop();
   return 0;
