@@ -60,11 +60,14 @@ pulse_session_stop() {
     PULSE_FEED_PID=
   fi
   [ -n "$PULSE_SESSION_DIR" ] || return 0
-  if ! timeout 5 pulseaudio -k >/dev/null 2>&1; then
-    local pid
-    pid=$(cat "$PULSE_SESSION_DIR/pulse/pid" 2>/dev/null || true)
-    [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null || true
+  local pid
+  pid=$(cat "$PULSE_SESSION_DIR/pulse/pid" 2>/dev/null || true)
+  timeout 5 pulseaudio -k >/dev/null 2>&1 || true
+  if [ -n "$pid" ]; then
+    # -k only asks; the daemon still writes to its directory while it goes.
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
   fi
-  rm -rf "$PULSE_SESSION_DIR"
+  rm -rf "$PULSE_SESSION_DIR" 2>/dev/null || { sleep 0.5; rm -rf "$PULSE_SESSION_DIR"; }
   PULSE_SESSION_DIR=
 }

@@ -4,8 +4,10 @@
 
 #include <espeak-ng/espeak_ng.h>
 #include <espeak-ng/speak_lib.h>
+#include <pthread.h>
 #include <pulse/error.h>
 #include <pulse/simple.h>
+#include <sched.h>
 #include <strings.h>
 
 #include <algorithm>
@@ -140,11 +142,21 @@ struct Request {
 // The speech thread: takes requests in order and plays each to the end.
 class SpeechQueue {
  public:
+  // Starts the speech thread, once, before the first request can arrive:
+  // speakAsync must never pay for it.
+  void start() {
+    std::lock_guard<std::mutex> hold(lock_);
+    if (started_) return;
+    started_ = true;
+    // Detached: the program may end while a reply is playing, and nothing
+    // waits for it. The queue lives as long as the process.
+    std::thread([this] { run(); }).detach();
+  }
+
   void push(Request request) {
     {
       std::lock_guard<std::mutex> hold(lock_);
       requests_.push_back(std::move(request));
-      startLocked();
     }
     changed_.notify_all();
   }
@@ -155,15 +167,11 @@ class SpeechQueue {
   }
 
  private:
-  void startLocked() {
-    if (started_) return;
-    started_ = true;
-    // Detached: the program may end while a reply is playing, and nothing
-    // waits for it. The queue lives as long as the process.
-    std::thread([this] { run(); }).detach();
-  }
-
   void run() {
+    // A batch thread does not preempt the thread that wakes it, so the GUI
+    // thread's speak returns before synthesis takes the CPU.
+    sched_param normal{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &normal);
     for (;;) {
       Request request;
       {
@@ -272,6 +280,7 @@ class EspeakSynthesizer : public SpeechSynthesizer {
     }
     channel->stream = openStream(rate);
     if (channel->stream == nullptr) return nullptr;  // no audio server: stay silent
+    speechQueue().start();
     return new EspeakEngineVoice(std::move(channel));
   }
 
