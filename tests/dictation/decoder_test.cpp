@@ -113,12 +113,13 @@ TEST_F(DecoderTest, AStopRequestOrAFailingSourceEndsTheLoopAndDropsTheHalfHeard)
 TEST(DecoderLoadTest, AnIncompleteModelGivesNoDecoderAndTheLoopDoesNothing) {
   AcousticModel broken = englishModel();
   broken.hmm = "/nonexistent";
-  const Decoder decoder(broken);
+  Decoder decoder(broken);
   EXPECT_FALSE(decoder.loaded());
   FileSource source(kTestData + "/goforward.raw");
   const std::atomic<bool> stop{false};
   decodeUtterances(decoder, source, stop, [](const std::string& u) { ADD_FAILURE() << u; });
   EXPECT_EQ(source.reads, 0);
+  EXPECT_TRUE(decoder.endUtterance().empty());
 }
 
 // Model folders in a scratch root.

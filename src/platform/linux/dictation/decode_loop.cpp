@@ -7,11 +7,6 @@ namespace {
 // 50 ms: short enough that a stop request is seen promptly.
 constexpr std::size_t kChunkSamples = kDictationSampleRate / 20;
 
-void report(ps_decoder_t* ps, const std::function<void(const std::string&)>& onUtterance) {
-  const char* hypothesis = ps_get_hyp(ps, nullptr);
-  if (hypothesis != nullptr && *hypothesis != '\0') onUtterance(hypothesis);
-}
-
 }  // namespace
 
 Decoder::Decoder(const AcousticModel& model) {
@@ -24,32 +19,48 @@ Decoder::Decoder(const AcousticModel& model) {
 }
 
 Decoder::~Decoder() {
-  if (decoder_ != nullptr) ps_free(decoder_);
+  if (decoder_ != nullptr) ps_free(decoder_);  // an open utterance is freed with it
 }
 
-void decodeUtterances(const Decoder& decoder, AudioSource& source, const std::atomic<bool>& stop,
+bool Decoder::beginUtterance() {
+  if (decoder_ == nullptr) return false;
+  endUtterance();
+  open_ = ps_start_utt(decoder_) >= 0;
+  return open_;
+}
+
+void Decoder::process(const std::int16_t* samples, std::size_t count) {
+  if (open_) ps_process_raw(decoder_, samples, count, FALSE, FALSE);
+}
+
+bool Decoder::inSpeech() const { return open_ && ps_get_in_speech(decoder_) != 0; }
+
+std::string Decoder::endUtterance() {
+  if (!open_) return {};
+  open_ = false;
+  ps_end_utt(decoder_);
+  const char* hypothesis = ps_get_hyp(decoder_, nullptr);
+  return hypothesis != nullptr ? hypothesis : "";
+}
+
+void decodeUtterances(Decoder& decoder, AudioSource& source, const std::atomic<bool>& stop,
                       const std::function<void(const std::string&)>& onUtterance) {
-  ps_decoder_t* ps = decoder.get();
-  if (ps == nullptr || ps_start_utt(ps) < 0) return;
+  if (!decoder.beginUtterance()) return;
   std::int16_t samples[kChunkSamples];
-  bool inSpeech = false;
+  bool heardSpeech = false;
   while (!stop.load()) {
     const long count = source.read(samples, kChunkSamples);
-    if (count < 0) break;
-    if (count == 0) {  // end of the audio: what was heard so far counts
-      ps_end_utt(ps);
-      if (inSpeech) report(ps, onUtterance);
-      return;
+    if (count < 0) return;
+    const bool atEnd = count == 0;
+    if (!atEnd) decoder.process(samples, static_cast<std::size_t>(count));
+    const bool speaking = !atEnd && decoder.inSpeech();
+    if (speaking) heardSpeech = true;
+    if (heardSpeech && !speaking) {  // a pause, or the end of the audio, closes the utterance
+      const std::string heard = decoder.endUtterance();
+      if (!heard.empty()) onUtterance(heard);
+      if (atEnd || !decoder.beginUtterance()) return;
+      heardSpeech = false;
     }
-    ps_process_raw(ps, samples, static_cast<std::size_t>(count), FALSE, FALSE);
-    const bool speaking = ps_get_in_speech(ps) != 0;
-    if (speaking) inSpeech = true;
-    if (!speaking && inSpeech) {
-      ps_end_utt(ps);
-      report(ps, onUtterance);
-      if (ps_start_utt(ps) < 0) return;
-      inSpeech = false;
-    }
+    if (atEnd) return;
   }
-  ps_end_utt(ps);
 }

@@ -32,15 +32,24 @@ class Decoder {
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;
   bool loaded() const { return decoder_ != nullptr; }
-  ps_decoder_s* get() const { return decoder_; }
+
+  // Starts an utterance, first dropping one a stopped loop left open.
+  bool beginUtterance();
+  void process(const std::int16_t* samples, std::size_t count);
+  // Whether the decoder hears speech at the end of what it was given.
+  bool inSpeech() const;
+  // Ends the utterance; what was said, UTF-8, empty when nothing was.
+  std::string endUtterance();
 
  private:
   ps_decoder_s* decoder_ = nullptr;
+  bool open_ = false;
 };
 
 // Feeds the source to the decoder until the source ends or fails or `stop`
 // is set. Each utterance the decoder closes on a pause, and the one still
 // open when the audio ends, goes to `onUtterance` as UTF-8; empty hypotheses
-// are dropped, and so is a half-heard utterance when stopped or on failure.
-void decodeUtterances(const Decoder& decoder, AudioSource& source, const std::atomic<bool>& stop,
+// are dropped. Stopped or failed, the half-heard utterance is left open
+// unsearched (its final search alone can take 100 ms).
+void decodeUtterances(Decoder& decoder, AudioSource& source, const std::atomic<bool>& stop,
                       const std::function<void(const std::string&)>& onUtterance);

@@ -65,17 +65,20 @@ class PulseSource : public AudioSource {
 };
 
 // The worker owns the stream and the decoder and frees both before it ends,
-// also when stop() has stopped waiting for it.
+// also when stop() has stopped waiting for it: the stream first, so the
+// recording ends as soon as possible, then the decoder (~60-100 ms).
 void listen(std::shared_ptr<SessionState> state, pa_simple* stream, AcousticModel model) {
-  if (!state->stopping.load()) {
-    const Decoder decoder(model);
+  std::unique_ptr<Decoder> decoder;
+  if (!state->stopping.load()) decoder = std::make_unique<Decoder>(model);
+  if (decoder != nullptr && !state->stopping.load()) {
     PulseSource source(stream);
-    decodeUtterances(decoder, source, state->stopping, [&state](const std::string& heard) {
+    decodeUtterances(*decoder, source, state->stopping, [&state](const std::string& heard) {
       g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliverUtterance,
                                  new Utterance{state, heard}, freeUtterance);
     });
   }
   pa_simple_free(stream);
+  decoder.reset();
   {
     const std::lock_guard<std::mutex> lock(state->mutex);
     state->finished = true;
