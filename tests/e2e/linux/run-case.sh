@@ -41,6 +41,8 @@ export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$work/home
 mkdir -p "$HOME"
+# No sound server: speech and dictation stay silent, and none is autospawned.
+export PULSE_SERVER=unix:$work/no-sound-server
 
 qiduo_xvfb_start 1024x768
 if [ "$wm" = 1 ]; then qiduo_wm_start; fi
