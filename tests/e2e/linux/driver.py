@@ -298,6 +298,18 @@ def case_window_place_no_wm():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
+def case_small_screen():
+    # On a screen smaller than the window, it hangs over the top-left edges
+    # by the same amount on each side, and keeps its size.
+    width, height = (int(v) for v in os.environ["QIDUO_E2E_SCREEN"].split("x"))
+    check(width < WINDOW_SIZE[0] and height < WINDOW_SIZE[1], f"screen {width}x{height}")
+    expected = (int((width - WINDOW_SIZE[0]) / 2), int((height - WINDOW_SIZE[1]) / 2))
+    program = Program()
+    check_window_place(program, expected + WINDOW_SIZE)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
 def case_frame_openbox():
     check(WITH_WM, "this case needs the window manager")
     program = Program()
