@@ -11,9 +11,19 @@
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
 
+// The icon resources, compiled into the program (qiduo.gresource.xml).
+extern "C" void qiduo_register_resource(void);
+
 namespace {
 
 bool gDisplayOpen = false;
+
+constexpr const char* kIconResources[] = {
+    "/org/qiduo/icons/16.png",
+    "/org/qiduo/icons/32.png",
+    "/org/qiduo/icons/48.png",
+    "/org/qiduo/icons/64.png",
+};
 
 // Buttons smaller than the theme's minimum (语音识别 at 56x32) lose the
 // theme's padding and minimum size so that they keep their described size.
@@ -58,6 +68,23 @@ void installStyles() {
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
                                             GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   g_object_unref(provider);
+}
+
+// The program's icon in every size it has, small and big alike; a window
+// without one just shows the desktop's default.
+void setProgramIcon(GtkWindow* window) {
+  static bool registered = false;
+  if (!registered) {
+    qiduo_register_resource();
+    registered = true;
+  }
+  GList* icons = nullptr;
+  for (const char* resource : kIconResources) {
+    GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource, nullptr);
+    if (icon != nullptr) icons = g_list_append(icons, icon);
+  }
+  gtk_window_set_icon_list(window, icons);
+  g_list_free_full(icons, g_object_unref);
 }
 
 bool isShiftOnly(guint modifiers) { return (modifiers & ~GDK_SHIFT_MASK) == 0; }
@@ -319,6 +346,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
   gtk_window_set_title(GTK_WINDOW(window), gbkToUtf8(description.title).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), description.resizable ? TRUE : FALSE);
   gtk_window_set_default_size(GTK_WINDOW(window), description.width, description.height);
+  setProgramIcon(GTK_WINDOW(window));
 
   GtkWidget* fixed = gtk_fixed_new();
   loaded->fixed = fixed;

@@ -130,6 +130,12 @@ def xwindow_title(window_id):
     return result.stdout.rstrip("\n")
 
 
+def active_xwindow():
+    """The window manager's active window, or None."""
+    result = run("xdotool", "getactivewindow")
+    return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+
+
 def frame_rectangle(window_id):
     """The outer frame: the client plus _NET_FRAME_EXTENTS when a WM set them."""
     x, y, w, h = xwindow_geometry(window_id)
@@ -291,6 +297,9 @@ def case_window_place_no_wm():
     check(re.fullmatch(r'WM_NAME\(\w+\) =( "")?', xproperty(window, "WM_NAME")),
           f"WM_NAME: {xproperty(window, 'WM_NAME')}")
     check(program.main_window().name == "", "the accessible frame has a name")
+    # The program's own icon, small and big.
+    icons = re.findall(r"Icon \((\d+) x (\d+)\)", xproperty(window, "_NET_WM_ICON"))
+    check(icons == [("16", "16"), ("32", "32"), ("48", "48"), ("64", "64")], f"icons {icons}")
     hints = xproperty(window, "WM_NORMAL_HINTS")
     check("minimum size: 532 by 250" in hints and "maximum size: 532 by 250" in hints,
           f"the window can be resized: {hints}")
@@ -327,7 +336,9 @@ def case_frame_openbox():
     check_control_rectangles(program)
     # The frame stays put a while later (no late resize by the WM).
     stays("the centred frame", lambda: frame_rectangle(window) == CENTRED + WINDOW_SIZE, 0.5)
-    # openbox's Alt+F4 is its Close, the request the close button sends.
+    # openbox's Alt+F4 is its Close, the request the close button sends, for
+    # the active window.
+    wait_for("MainWindow to be active", lambda: active_xwindow() == window)
     key("alt+F4")
     check(program.wait_exit() == 0, "exit status after the window manager's Close")
 
