@@ -339,6 +339,8 @@ def case_frame_openbox():
     # openbox's Alt+F4 is its Close, the request the close button sends, for
     # the active window.
     wait_for("MainWindow to be active", lambda: active_xwindow() == window)
+    # Under the window manager too, typing goes into 编辑框1 without a click.
+    type_text(program, "ok 好")
     key("alt+F4")
     check(program.wait_exit() == 0, "exit status after the window manager's Close")
 
