@@ -336,13 +336,13 @@ def case_frame_openbox():
     check_control_rectangles(program)
     # The frame stays put a while later (no late resize by the WM).
     stays("the centred frame", lambda: frame_rectangle(window) == CENTRED + WINDOW_SIZE, 0.5)
-    # openbox's Alt+F4 is its Close, the request the close button sends, for
-    # the active window.
     wait_for("MainWindow to be active", lambda: active_xwindow() == window)
     # Under the window manager too, typing goes into 编辑框1 without a click.
     type_text(program, "ok 好")
-    key("alt+F4")
-    check(program.wait_exit() == 0, "exit status after the window manager's Close")
+    # The close button: the rightmost of openbox's title bar (layout NLIMC).
+    x, y, w, _ = frame_rectangle(window)
+    click_at(x + w - 10, y + 10)
+    check(program.wait_exit() == 0, "exit status after the close button")
 
 
 def check_control_rectangles(program):
@@ -707,8 +707,11 @@ def case_notice_close_button_openbox():
     dy = (area.y + area.height / 2) - (main.y + main.height / 2)
     check(abs(dx) <= 2 and abs(dy) <= 30, f"the notice is off centre by {dx}, {dy}")
     wait_for("the notice to be active", lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
-    # openbox's Alt+F4 is its Close: the same request as the close button.
-    key("alt+F4")
+    # Its close button: the rightmost of openbox's title bar.
+    notice = [w for w in program.xwindows() if xwindow_title(w) == "信息："]
+    check(len(notice) == 1, "the notice's X window")
+    x, y, w, _ = frame_rectangle(notice[0])
+    click_at(x + w - 10, y + 10)
     takes_input_again(program)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
