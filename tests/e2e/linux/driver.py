@@ -254,6 +254,15 @@ def label_texts(accessible):
     return texts
 
 
+def descendant_roles(accessible):
+    roles = set()
+    for child in accessible:
+        if child is not None:
+            roles.add(child.getRoleName())
+            roles |= descendant_roles(child)
+    return roles
+
+
 def find_button(accessible, names):
     for child in accessible:
         if child is None:
@@ -473,6 +482,8 @@ def case_startup_failure():
     check(titles == ["错误"], f"window titles {titles}")
     texts = [t for t in label_texts(box) if t]
     check(texts == ["运行时出错!\n\n错误信息：载入启动窗口失败\n"], f"box text {texts!r}")
+    check("icon" in descendant_roles(box), "the error box has no icon")
+    check(len(list(iter_buttons(box))) == 1, "the error box has more than one button")
     ok = find_button(box, ("OK", "_OK", "确定"))
     check(ok is not None, "no OK button")
     click_centre(ok)
@@ -532,14 +543,7 @@ def open_notice(program, phrase, expected_text, by_keyboard=False):
     texts = label_texts(box)
     check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
           f"notice text {texts!r}, not {expected_text!r}")
-    kinds = set()
-
-    def collect(node):
-        for child in node:
-            if child is not None:
-                kinds.add(child.getRoleName())
-                collect(child)
-    collect(box)
+    kinds = descendant_roles(box)
     check(not kinds & {"icon", "image"}, f"the notice has an icon: {kinds}")
     ok = find_button(box, OK_NAMES)
     check(ok is not None, "no OK button")
