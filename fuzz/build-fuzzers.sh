@@ -8,4 +8,5 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   CC=clang-14 CXX=clang++-14 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
     -DQIDUO_FUZZ=ON -DQIDUO_BUILD_TESTS=OFF -DQIDUO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 fi
-cmake --build "$build_dir" --target date_time_fuzzer texts_fuzzer
+cmake --build "$build_dir" --target date_time_fuzzer texts_fuzzer text_encoding_fuzzer \
+  mandarin_numbers_fuzzer

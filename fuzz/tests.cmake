@@ -9,7 +9,7 @@ if(QIDUO_CLANG14)
            COMMAND ${PROJECT_SOURCE_DIR}/fuzz/build-fuzzers.sh ${PROJECT_SOURCE_DIR}
                    ${QIDUO_FUZZ_BUILD_DIR})
   set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP fuzzers TIMEOUT 600 LABELS fuzz)
-  foreach(fuzzer date_time_fuzzer texts_fuzzer)
+  foreach(fuzzer date_time_fuzzer texts_fuzzer text_encoding_fuzzer mandarin_numbers_fuzzer)
     add_test(NAME fuzz.${fuzzer}
              COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh ${QIDUO_FUZZ_BUILD_DIR}/fuzz/${fuzzer}
                      ${PROJECT_SOURCE_DIR}/fuzz/corpus/${fuzzer} ${QIDUO_FUZZ_SECONDS})
