@@ -25,6 +25,10 @@ EXE = os.environ.get("QIDUO_EXE", "")
 FAULT_EXE = os.environ.get("QIDUO_FAULT_EXE", "")
 WITH_WM = os.environ.get("QIDUO_E2E_WM") == "1"
 URL_LOG = os.environ.get("BROWSER_LOG", "")
+# Under valgrind the program runs behind this command and every wait is
+# stretched by QIDUO_E2E_SLOW.
+WRAPPER = os.environ.get("QIDUO_E2E_WRAPPER", "").split()
+SLOW = float(os.environ.get("QIDUO_E2E_SLOW", "1"))
 
 # Xvfb's screen is 1024x768 (run-case.sh).
 WINDOW_SIZE = (532, 250)
@@ -61,6 +65,7 @@ def pump(seconds=0.0):
 
 
 def wait_for(what, predicate, timeout=5.0):
+    timeout *= SLOW
     end = time.monotonic() + timeout
     last_error = None
     while True:
@@ -164,8 +169,10 @@ signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 class Program:
-    def __init__(self, exe=None, env=None, cwd=None):
-        self.proc = subprocess.Popen([exe or EXE], env=env, cwd=cwd, stdout=subprocess.PIPE,
+    def __init__(self, exe=None, env=None, cwd=None, argv=None):
+        # valgrind runs the program in its own process: the PID stays the same.
+        command = argv or WRAPPER + [exe or EXE]
+        self.proc = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         _programs.append(self.proc)
         self._app = None
@@ -174,6 +181,7 @@ class Program:
         return self.proc.poll() is None
 
     def wait_exit(self, timeout=5.0):
+        timeout *= SLOW
         try:
             return self.proc.wait(timeout)
         except subprocess.TimeoutExpired:
@@ -831,6 +839,246 @@ def case_ten_phrases():
               lambda: program.no_dialog() and recorded_urls() == urls, 0.7)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
+
+
+# ------------------------------------------------ bad input and faults
+
+NOT_A_PHRASE = "不是短语"
+
+
+def answers_name_and_closes(program):
+    """Still responsive afterwards: 你的名字是 answers, and Esc ends with 0."""
+    clear_edit_box(program)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    dismiss_by(box, "Return")
+    wait_for("the notice to close", program.no_dialog)
+    key("Escape")
+    status = program.wait_exit()
+    check(status == 0, f"exit status {status} after Esc")
+    err = program.stderr()
+    check(err == "", f"the program wrote to stderr: {err[:2000]!r}")
+
+
+def paste(program, text):
+    """Puts text on the clipboard (owned by this process) and pastes it with
+    Ctrl+V into 编辑框1."""
+    import gi
+    gi.require_version("Gtk", "3.0")
+    gi.require_version("Gdk", "3.0")
+    from gi.repository import Gdk, Gtk
+    clipboard = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
+    clipboard.set_text(text, -1)
+    clipboard.store()
+    pump(0.1)
+    check(clipboard.wait_for_text() == text, "the clipboard does not hold the text")
+    key("ctrl+v")
+
+
+def case_long_paste():
+    # 100,000 characters, Chinese and ASCII, pasted at once: the program
+    # takes them, answers nothing (no phrase) and stays responsive.
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    text = ("你的名字是abc" * 12500)[:100000]
+    check(len(text) == 100000, "the text is not 100,000 characters")
+    paste(program, text)
+    got = wait_for("the pasted text in 编辑框1", lambda: len(program.edit_text()) > 0 and
+                   program.edit_text(), 20)
+    stays("the text settled", lambda: program.edit_text() == got, 0.5)
+    check(text.startswith(got), f"编辑框1 holds something else: {got[:40]!r}")
+    # The edit box has no limit of its own: it keeps what the toolkit holds,
+    # 65,535 bytes of UTF-8 in GTK 3, cut at a whole character.
+    kept = len(got.encode("utf-8"))
+    check(kept == len(text.encode("utf-8")) or kept > 65535 - 4,
+          f"编辑框1 kept only {len(got)} characters ({kept} bytes)")
+    print(f"编辑框1 kept {len(got)} of {len(text)} characters ({kept} bytes)")
+    click_centre(program.control("按钮1"))
+    stays("no answer to the long text", lambda: program.no_dialog() and program.running(), 1.5)
+    answers_name_and_closes(program)
+
+
+def case_outside_gbk_and_control_characters():
+    # Characters GBK cannot hold turn into "?" when read, control characters
+    # stay what they are: neither makes a phrase, a crash or a message.
+    program = Program()
+    texts = [
+        "😀",
+        "你的名字是😀",
+        "😀你的名字是",
+        "你的名字是\U0001F44D\U0001F3FD",
+        "\u0001\u0007\t\u001b你的名字是\u007f",
+        "\u200b你的名字是\ufeff",
+        "\ue000\ud7fb",
+    ]
+    for text in texts:
+        program.control("编辑框1").queryEditableText().setTextContents(text)
+        wait_for(f"{text!r} set", lambda: program.edit_text() != "" or text == "", 3)
+        click_centre(program.control("按钮1"))
+        stays(f"no answer to {text!r}", lambda: program.no_dialog() and program.running(), 0.7)
+    # An emoji typed on the keyboard as well.
+    clear_edit_box(program)
+    type_text(program, "😀")
+    click_centre(program.control("按钮1"))
+    stays("no answer to a typed emoji", lambda: program.no_dialog() and program.running(), 0.7)
+    answers_name_and_closes(program)
+
+
+def case_rapid_clicks():
+    # 50 clicks in quick succession on 确定 with a text that is no phrase.
+    program = Program()
+    type_text(program, NOT_A_PHRASE)
+    e = program.control("按钮1").queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    result = run("xdotool", "mousemove", str(e.x + e.width // 2), str(e.y + e.height // 2),
+                 "click", "--repeat", "50", "--delay", "15", "1", timeout=30)
+    check(result.returncode == 0, f"xdotool click: {result.stderr}")
+    stays("no answer to 50 clicks", lambda: program.no_dialog() and program.running(), 1.0)
+    check(program.edit_text() == NOT_A_PHRASE, f"the text changed: {program.edit_text()!r}")
+    answers_name_and_closes(program)
+
+
+def case_input_while_notice_up():
+    # With the notice up: clicks on both buttons and Esc over MainWindow.
+    # None reaches MainWindow; Esc only closes the notice; no second notice
+    # follows from clicks that were held back.
+    program = Program()
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    area = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    for name in ("按钮1", "按钮2"):
+        e = program.control(name).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        spots = [(e.x + e.width * k // 6, e.y + e.height // 2) for k in range(1, 6)]
+        free = [(x, y) for x, y in spots
+                if not (area.x <= x < area.x + area.width and area.y <= y < area.y + area.height)]
+        for x, y in free[:1]:
+            result = run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "10",
+                         "--delay", "15", "1", timeout=30)
+            check(result.returncode == 0, f"xdotool click: {result.stderr}")
+    stays("one notice and the window", lambda: program.running() and len(
+        program.top_levels(("alert", "dialog"))) == 1, 0.5)
+    run("xdotool", "windowfocus", "--sync", str(program.main_xwindow()))
+    key("Escape")
+    wait_for("Esc to close the notice", program.no_dialog)
+    stays("no second notice, the window open",
+          lambda: program.no_dialog() and program.running() and
+          program.main_window().getState().contains(pyatspi.STATE_SHOWING), 1.5)
+    answers_name_and_closes(program)
+
+
+# Replies long enough to be still speaking a moment later.
+LONG_REPLY_PHRASE = "现在的准确时间"
+
+
+def pulse_streams(program, kind):
+    """The program's PulseAudio streams of a kind: sink-inputs (playing) or
+    source-outputs (recording)."""
+    out = run("pactl", "list", kind).stdout
+    return len(re.findall(rf'application\.process\.id = "{program.proc.pid}"', out))
+
+
+def pulse_server_pid():
+    with open(os.environ["QIDUO_E2E_PULSE_PID_FILE"], encoding="ascii") as f:
+        return int(f.read().split()[0])
+
+
+def answer_and_wait_for_speech(program, phrase):
+    """Clicks 确定 on the phrase, closes the notice and returns once the
+    program plays to the sound server."""
+    clear_edit_box(program)
+    type_text(program, phrase)
+    click_centre(program.control("按钮1"))
+    box = program.dialog()
+    dismiss_by(box, "Return")
+    wait_for("the notice to close", program.no_dialog)
+    wait_for("the reply to be spoken", lambda: pulse_streams(program, "sink-inputs") > 0, 10)
+
+
+def case_close_while_speaking():
+    program = Program()
+    answer_and_wait_for_speech(program, LONG_REPLY_PHRASE)
+    started = time.monotonic()
+    key("Escape")
+    status = program.wait_exit()
+    check(status == 0, f"exit status {status} after Esc while speaking")
+    check(time.monotonic() - started < 3, "the exit waited for the speech")
+    check(program.stderr() == "", "the program wrote to stderr")
+
+
+def kill_sound_server():
+    pid = pulse_server_pid()
+    os.kill(pid, signal.SIGKILL)
+    wait_for("the sound server to end", lambda: not os.path.exists(f"/proc/{pid}"), 5)
+
+
+def case_audio_server_killed_while_speaking():
+    program = Program()
+    answer_and_wait_for_speech(program, LONG_REPLY_PHRASE)
+    kill_sound_server()
+    stays("the program after the sound server died",
+          lambda: program.running() and program.no_dialog(), 1.0)
+    # Answers go on, silent; dictation fails quietly.
+    clear_edit_box(program)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    dismiss_by(box, "Return")
+    click_centre(program.control("按钮2"))
+    stays("nothing shown by 语音识别", lambda: program.running() and program.no_dialog()
+          and len(program.xwindows()) == 1, 1.0)
+    answers_name_and_closes(program)
+
+
+def case_audio_server_killed_while_dictating():
+    program = Program()
+    click_centre(program.control("按钮2"))
+    wait_for("dictation to record", lambda: pulse_streams(program, "source-outputs") > 0, 30)
+    kill_sound_server()
+    stays("the program after the sound server died",
+          lambda: program.running() and program.no_dialog(), 1.5)
+    click_centre(program.control("按钮2"))
+    stays("a further 语音识别 click", lambda: program.running() and program.no_dialog(), 1.0)
+    answers_name_and_closes(program)
+
+
+def case_no_espeak_data():
+    # espeak-ng reads its data from ESPEAK_DATA_PATH: an empty folder leaves
+    # the program without a voice, answering in silence.
+    empty = os.path.join(os.environ["XDG_RUNTIME_DIR"], "no-espeak-data")
+    os.makedirs(empty, exist_ok=True)
+    program = Program(env=dict(os.environ, ESPEAK_DATA_PATH=empty))
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    dismiss_by(box, "Return")
+    stays("silence", lambda: pulse_streams(program, "sink-inputs") == 0 and program.running(), 1.5)
+    answers_name_and_closes(program)
+
+
+def case_speaks_with_espeak_data():
+    # The control of the case above: with its data, the reply is heard.
+    program = Program()
+    answer_and_wait_for_speech(program, REPLY_PHRASE)
+    answers_name_and_closes(program)
+
+
+def case_current_directory_deleted():
+    # Started in a folder that is gone by the time the program runs.
+    gone = os.path.join(os.environ["XDG_RUNTIME_DIR"], "gone")
+    os.makedirs(gone)
+    program = Program(argv=["sh", "-c", 'cd "$1" && rmdir "$1" && exec "$2"', "sh", gone, EXE])
+    folder = os.path.dirname(os.path.realpath(EXE))
+    program.main_window()
+    check(os.readlink(f"/proc/{program.proc.pid}/cwd") == folder, "current directory")
+    answers_name_and_closes(program)
+
+
+def case_valgrind_conversation():
+    # The whole conversation under memcheck: start, a phrase answered, the
+    # notice dismissed, Esc. valgrind's exit status is 99 on any error or
+    # definite leak.
+    check(WRAPPER and WRAPPER[0] == "valgrind", "run with run-case.sh --valgrind")
+    program = Program()
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    dismiss_by(box, "OK")
+    wait_for("the notice to close", program.no_dialog)
+    key("Escape")
+    status = program.wait_exit(6)
+    log = os.environ.get("QIDUO_E2E_VALGRIND_LOG", "")
+    check(status == 0, f"exit status {status} under valgrind (log in {log})")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

@@ -3,7 +3,11 @@
 # private Xvfb (1024x768 unless asked), openbox when asked, a URL recorder (or no URL
 # handler), a private D-Bus session for AT-SPI, and the Python driver.
 #
-#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] CASE
+#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--pulse] [--valgrind]
+#               [--time-limit SECONDS] CASE
+#
+# --pulse gives the case a private PulseAudio server (null sink) instead of
+# none; --valgrind runs the program under memcheck (tests/sanitizers).
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -14,11 +18,17 @@ support=$(cd "$here/../../support" && pwd)
 wm=0
 url_handler=1
 screen=1024x768
+pulse=0
+valgrind=0
+time_limit=60
 while [ $# -gt 1 ]; do
   case $1 in
     --wm) wm=1 ;;
     --no-url-handler) url_handler=0 ;;
     --screen) screen=$2; shift ;;
+    --pulse) pulse=1 ;;
+    --valgrind) valgrind=1 ;;
+    --time-limit) time_limit=$2; shift ;;
     *) echo "run-case: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -27,10 +37,12 @@ case_name=$1
 
 . "$support/x-session.sh"
 . "$support/url-handler.sh"
+. "$support/pulse-session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-e2e-$case_name.XXXXXX")
 cleanup() {
   qiduo_session_stop
+  pulse_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -45,6 +57,24 @@ export HOME=$work/home
 mkdir -p "$HOME"
 # No sound server: speech and dictation stay silent, and none is autospawned.
 export PULSE_SERVER=unix:$work/no-sound-server
+if [ "$pulse" = 1 ]; then
+  # The server keeps a runtime folder of its own; the program finds it
+  # through PULSE_SERVER. The driver may kill it (its PID file).
+  pulse_session_start 22050
+  export XDG_RUNTIME_DIR=$work/run HOME=$work/home
+  export QIDUO_E2E_PULSE_PID_FILE=$PULSE_SESSION_DIR/pulse/pid
+fi
+if [ "$valgrind" = 1 ]; then
+  supp=$(cd "$here/../../sanitizers" && pwd)
+  export QIDUO_E2E_VALGRIND_LOG=$work/valgrind.log
+  # Errors and definite leaks make the exit status 99.
+  export QIDUO_E2E_WRAPPER="valgrind --tool=memcheck --error-exitcode=99 --leak-check=full
+    --show-leak-kinds=definite --errors-for-leak-kinds=definite --track-origins=yes
+    --num-callers=30 --gen-suppressions=all --suppressions=$supp/valgrind.supp
+    --log-file=$work/valgrind.log"
+  # Everything takes ten times as long.
+  export QIDUO_E2E_SLOW=10
+fi
 
 qiduo_xvfb_start "$screen"
 export QIDUO_E2E_SCREEN=$screen
@@ -59,5 +89,8 @@ export QIDUO_E2E_WM=$wm
 # The driver stops the program itself (on exit and on SIGTERM); timeout
 # bounds the whole case.
 status=0
-timeout -k 5 60 dbus-run-session -- /usr/bin/python3 "$here/driver.py" "$case_name" || status=$?
+timeout -k 5 "$time_limit" dbus-run-session -- /usr/bin/python3 "$here/driver.py" "$case_name" || status=$?
+if [ "$valgrind" = 1 ] && [ "$status" != 0 ] && [ -s "$work/valgrind.log" ]; then
+  cat "$work/valgrind.log" >&2
+fi
 exit "$status"

@@ -57,9 +57,17 @@ bool ensureEngineLocked() {
   static bool ready = false;
   if (!tried) {
     tried = true;
-    // DONT_EXIT: without its data espeak-ng would otherwise end the process.
-    const int rate =
-        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
+    // espeak_ng_Initialize reports missing data through the context, where
+    // espeak_Initialize would print it to stderr (or end the process): a
+    // missing engine stays silent.
+    espeak_ng_InitializePath(nullptr);
+    espeak_ng_ERROR_CONTEXT context = nullptr;
+    const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
+    espeak_ng_ClearErrorContext(&context);
+    const int rate = status == ENS_OK && espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0,
+                                                                    nullptr) == ENS_OK
+                         ? espeak_ng_GetSampleRate()
+                         : 0;
     if (rate > 0) {
       espeak_SetSynthCallback(collectSamples);
       // A voice must load, or the data is not there.
