@@ -1072,9 +1072,19 @@ def case_valgrind_conversation():
     # definite leak.
     check(WRAPPER and WRAPPER[0] == "valgrind", "run with run-case.sh --valgrind")
     program = Program()
-    box = open_notice(program, REPLY_PHRASE, REPLY)
+    # Set through AT-SPI: xdotool's remapped keys for Chinese come and go
+    # faster than the program reads them under valgrind.
+    program.control("编辑框1").queryEditableText().setTextContents(REPLY_PHRASE)
+    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == REPLY_PHRASE)
+    click_centre(program.control("按钮1"))
+    box = program.dialog()
+    texts = label_texts(box)
+    check(texts and texts[0] == REPLY, f"notice text {texts!r}")
     dismiss_by(box, "OK")
     wait_for("the notice to close", program.no_dialog)
+    # With a sound server, the speech thread and PulseAudio are in the run.
+    if os.environ.get("QIDUO_E2E_PULSE_PID_FILE"):
+        wait_for("the reply to be spoken", lambda: pulse_streams(program, "sink-inputs") > 0, 10)
     key("Escape")
     status = program.wait_exit(6)
     log = os.environ.get("QIDUO_E2E_VALGRIND_LOG", "")
