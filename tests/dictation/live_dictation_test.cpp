@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/platform_services.h"
@@ -108,15 +109,17 @@ void play(const char* file) {
 // Runs the GUI thread's loop until something is recognised or time is up.
 void listenFor(int seconds) {
   gLoop = g_main_loop_new(nullptr, FALSE);
+  bool timedOut = false;  // the timer is gone once it has fired
   const guint timer = g_timeout_add_seconds(
       static_cast<guint>(seconds),
-      [](gpointer) {
+      [](gpointer fired) {
+        *static_cast<bool*>(fired) = true;
         g_main_loop_quit(gLoop);
         return G_SOURCE_REMOVE;
       },
-      nullptr);
+      &timedOut);
   g_main_loop_run(gLoop);
-  g_source_remove(timer);
+  if (!timedOut) g_source_remove(timer);
   g_main_loop_unref(gLoop);
   gLoop = nullptr;
 }
@@ -129,6 +132,11 @@ void drainFor(int milliseconds) {
 
 class LiveDictationTest : public testing::Test {
  protected:
+  // ThreadSanitizer starts a helper thread of its own at the first thread
+  // the process makes: make one here so that the helper is counted before.
+  static void SetUpTestSuite() {
+    std::thread([] {}).join();
+  }
   void SetUp() override {
     saved_ = platformServices();
     platformServices().windows = &window_;
