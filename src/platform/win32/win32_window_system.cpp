@@ -399,7 +399,8 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
       }
       break;
     case WM_SETFOCUS:
-      restoreFocus(window);
+      // A minimised window keeps the focus itself until it is restored.
+      if (!IsIconic(hwnd)) restoreFocus(window);
       return 0;
     case WM_CLOSE:
       if (closeRequestAllowed(description)) DestroyWindow(hwnd);

@@ -661,6 +661,27 @@ void closeRequests() {
   }
 }
 
+// Start-up looks for no running instance: a second start opens a second,
+// independent window, and closing one leaves the other.
+void secondInstance() {
+  gCase = "second instance";
+  Program first(gQiduo);
+  const MainWindow one = findMainWindow(first);
+  Program second(gQiduo);
+  const MainWindow two = findMainWindow(second);
+  if (!check(one.window && two.window && one.window != two.window, "two windows shown")) return;
+  RECT rect{};
+  GetWindowRect(two.window, &rect);
+  check(rect.left == 246 && rect.top == 259, "the second window is centred too");
+  foreground(two.window);
+  pressKey(VK_ESCAPE);
+  DWORD exitCode = 1;
+  if (check(second.waitForExit(5000, &exitCode), "the second program ended")) {
+    checkEqual(exitCode, 0, "exit code");
+  }
+  check(first.running() && IsWindowVisible(one.window), "the first window is still open");
+}
+
 void startUpFailure() {
   gCase = "start-up failure";
   Program program(gFaultInjection);
@@ -947,6 +968,7 @@ int wmain(int argc, wchar_t** argv) {
   typingAndFocus();
   enterDoesNothing();
   closeRequests();
+  secondInstance();
   startUpFailure();
   notices();
   conversation();
