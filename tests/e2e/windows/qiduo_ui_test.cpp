@@ -908,6 +908,10 @@ void notices() {
   const MainWindow main = findMainWindow(program);
   if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
   const std::wstring bing = L"\u6253\u5f00\u5fc5\u5e94";  // 打开必应
+  // An Internet Explorer window only becomes the owner of the shell's own
+  // messages; the URL still goes to the default browser.
+  HWND explorer = CreateWindowExW(0, L"STATIC", L"Microsoft Internet Explorer", WS_OVERLAPPED, 0, 0,
+                                  100, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   for (const Way& way : ways) {
     gCase = std::string("notice: ") + way.name;
     const std::string logBefore = readBrowserLog();
@@ -930,6 +934,7 @@ void notices() {
       check(sameUrl(lines[0], "http://www.bing.com"), "opened " + lines[0]);
     }
   }
+  DestroyWindow(explorer);
   // Still closes normally afterwards.
   gCase = "notice";
   foreground(main.window);
