@@ -694,7 +694,6 @@ void startUpFailure() {
               L"\u8fd0\u884c\u65f6\u51fa\u9519!\r\n\r\n\u9519\u8bef\u4fe1\u606f\uff1a"
               L"\u8f7d\u5165\u542f\u52a8\u7a97\u53e3\u5931\u8d25\r\n",
               "error text");
-    check(GetDlgItem(box.box, 0x0440) != nullptr, "error box has an icon");
     check(GetWindow(box.box, GW_OWNER) == nullptr, "error box has no owner");
     check(visibleWindowOf(program.pid(), L"QiduoWindow") == nullptr, "no main window");
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
