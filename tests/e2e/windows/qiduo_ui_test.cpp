@@ -613,6 +613,19 @@ void enterDoesNothing() {
     pressKey(VK_TAB);
   }
   checkText(controlText(main.edit), phrase, "Enter typed nothing into the box");
+
+  // Space on the focused OK button is a click: the phrase is answered.
+  foreground(main.window);
+  checkFocus(main, main.edit, "focus back in the edit box");
+  pressKey(VK_TAB);
+  checkFocus(main, main.okButton, "focus on the OK button");
+  pressKey(VK_SPACE);
+  const MessageBoxState box = waitForMessageBox(program);
+  if (check(box.box != nullptr, "Space on the OK button answers")) {
+    checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+    PostMessageW(box.box, WM_COMMAND, IDOK, 0);
+    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
+  }
 }
 
 // Every close request ends the program with exit code 0; Shift+Esc is not
