@@ -279,6 +279,15 @@ void foreground(HWND window) {
 }
 
 // The notice or error box of a process, with its text.
+// An OK button and no other.
+bool hasOnlyOk(HWND box) {
+  if (GetDlgItem(box, IDOK) == nullptr) return false;
+  for (int other : {IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+    if (GetDlgItem(box, other) != nullptr) return false;
+  }
+  return true;
+}
+
 struct MessageBoxState {
   HWND box = nullptr;
   std::wstring caption;
@@ -708,6 +717,7 @@ void startUpFailure() {
               L"\u8f7d\u5165\u542f\u52a8\u7a97\u53e3\u5931\u8d25\r\n",
               "error text");
     check(GetWindow(box.box, GW_OWNER) == nullptr, "error box has no owner");
+    check(hasOnlyOk(box.box), "error box has only an OK button");
     check(visibleWindowOf(program.pid(), L"QiduoWindow") == nullptr, "no main window");
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
   }
@@ -933,6 +943,7 @@ void notices() {
     checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");
     checkText(box.text, kOk, "text");
     check(GetWindow(box.box, GW_OWNER) == nullptr, "notice has no owner");
+    check(hasOnlyOk(box.box), "notice has only an OK button");
     check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
     Sleep(300);
     check(newBrowserLines(logBefore).empty(), "no site before the notice is dismissed");
