@@ -598,6 +598,34 @@ void typingAndFocus() {
   check(SendMessageW(main.edit, EM_GETFIRSTVISIBLELINE, 0, 0) > 0, "text scrolled sideways");
 }
 
+// The window can be minimised and restored; it comes back at its place with
+// the focus where it was.
+void minimiseAndRestore() {
+  gCase = "minimise and restore";
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window != nullptr, "MainWindow is shown")) return;
+  foreground(main.window);
+  pressKey(VK_TAB);
+  checkFocus(main, main.okButton, "focus before minimising");
+  PostMessageW(main.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  check(waitUntil([&] { return IsIconic(main.window) != 0; }), "minimised");
+  PostMessageW(main.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored");
+  foreground(main.window);
+  RECT outer{};
+  GetWindowRect(main.window, &outer);
+  check(outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
+            outer.bottom - outer.top == 250,
+        "back at 246,259 532x250");
+  checkFocus(main, main.okButton, "focus after restoring");
+  // Maximising is not offered and does nothing.
+  PostMessageW(main.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Sleep(300);
+  GetWindowRect(main.window, &outer);
+  check(!IsZoomed(main.window) && outer.right - outer.left == 532, "not maximised");
+}
+
 // Enter is nothing of the window's own: no box, no close, the focus stays.
 void enterDoesNothing() {
   gCase = "Enter";
@@ -994,6 +1022,7 @@ int wmain(int argc, wchar_t** argv) {
   iconResource();
   windowAndControls();
   typingAndFocus();
+  minimiseAndRestore();
   enterDoesNothing();
   closeRequests();
   secondInstance();
