@@ -928,6 +928,16 @@ void conversation() {
       }
     }
   }
+  // Without a recognizer (Wine has no SAPI recognition) the recognition
+  // button starts nothing and shows nothing.
+  gCase = "recognition button";
+  if (check(main.recognitionButton != nullptr, "recognition button exists")) {
+    foreground(main.window);
+    clickOn(main.recognitionButton);
+    Sleep(1000);
+    check(visibleWindowOf(program.pid(), L"#32770") == nullptr, "no box");
+    check(IsWindowEnabled(main.window) != 0, "MainWindow enabled");
+  }
   gCase = "conversation";
   check(program.running() && IsWindowVisible(main.window), "window open after the conversation");
 }
