@@ -62,12 +62,15 @@ qiduo_url_recorder_setup "$work/xdg" "$work/urls.log"
 : >"$work/urls.log"
 
 echo "demo: $exe on virtual display $DISPLAY, speech recorded at the null sink, URLs caught"
-status=0
-# The session bus's own chatter goes to a log; the driver's errors are shown.
-QIDUO_EXE=$exe timeout -k 5 90 dbus-run-session -- \
-  /usr/bin/python3 "$root/tools/demo_driver.py" "$out" >"$work/stdout.log" 2>"$work/stderr.log" || status=$?
+# The driver reports each phrase as it goes; the session bus's own chatter
+# is left out.
 noise=(-e '^dbus-daemon' -e '^SpiRegistry daemon')
-grep -v "${noise[@]}" "$work/stdout.log" || true
+set +e
+QIDUO_EXE=$exe timeout -k 5 90 dbus-run-session -- \
+  /usr/bin/python3 -u "$root/tools/demo_driver.py" "$out" 2>"$work/stderr.log" |
+  { grep --line-buffered -v "${noise[@]}" || true; }
+status=${PIPESTATUS[0]}
+set -e
 grep -v "${noise[@]}" "$work/stderr.log" >&2 || true
 cp "$work/urls.log" "$out/urls.txt"
 if [ "$status" != 0 ]; then

@@ -133,8 +133,9 @@ def main():
         # openbox frames the window and it settles at the centre: only then
         # do clicks land where the controls are.
         driver.check_window_place(program, driver.CENTRED + driver.WINDOW_SIZE)
-        for stem, phrase in PHRASES:
+        for number, (stem, phrase) in enumerate(PHRASES, 1):
             results.append(answer(program, stem, phrase, out_dir))
+            report(number, results[-1])
         driver.key("Escape")
         status = program.wait_exit()
         check(status == 0, f"exit status {status} after Esc")
@@ -146,7 +147,8 @@ def main():
                "urls": driver.recorded_urls()}
     with open(os.path.join(out_dir, "summary.json"), "w", encoding="utf-8") as out:
         json.dump(summary, out, ensure_ascii=False, indent=2)
-    report(summary)
+    print(f"Esc closed the program, exit status {summary['exit_status']};"
+          f" the conversation took {summary['seconds']:.1f} s")
     return 0
 
 
@@ -154,24 +156,21 @@ def decibels(level):
     return 20 * math.log10(max(level, 1) / 32768)
 
 
-def report(summary):
-    for number, r in enumerate(summary["results"], 1):
-        print(f"{number}. typed {r['phrase']}, clicked 确定")
-        print(f"   notice \"{r['notice_caption']}\" reads (AT-SPI): {r['notice']}"
-              f"   [{r['notice_after_s']:.2f} s after the click]")
-        print(f"   screenshot: {r['screenshot']}")
-        print(f"   speech after the notice was dismissed: {r['recording']}")
-        print(f"     starts {r['speech_after_dismissal_s']:.2f} s after dismissal, lasts"
-              f" {r['speech_s']:.2f} s ({r['loud_s']:.2f} s above {decibels(LOUD_RMS):.0f} dBFS),"
-              f" RMS {decibels(r['speech_rms']):.1f} dBFS, peak {decibels(r['speech_peak']):.1f} dBFS;"
-              f" nothing heard while the notice was up")
-        if r["urls"]:
-            print(f"   browser got: {' '.join(r['urls'])}"
-                  f"   [{r['url_after_dismissal_s']:.2f} s after dismissal, none before]")
-        else:
-            print("   browser got nothing")
-    print(f"Esc closed the program, exit status {summary['exit_status']};"
-          f" conversation took {summary['seconds']:.1f} s")
+def report(number, r):
+    print(f"{number}. typed {r['phrase']}, clicked 确定")
+    print(f"   notice \"{r['notice_caption']}\" reads (AT-SPI): {r['notice']}"
+          f"   [{r['notice_after_s']:.2f} s after the click]")
+    print(f"   screenshot: {r['screenshot']}")
+    print(f"   speech after the notice was dismissed: {r['recording']}")
+    print(f"     starts {r['speech_after_dismissal_s']:.2f} s after dismissal, lasts"
+          f" {r['speech_s']:.2f} s ({r['loud_s']:.2f} s above {decibels(LOUD_RMS):.0f} dBFS),"
+          f" RMS {decibels(r['speech_rms']):.1f} dBFS, peak {decibels(r['speech_peak']):.1f} dBFS;"
+          f" nothing heard while the notice was up")
+    if r["urls"]:
+        print(f"   browser got: {' '.join(r['urls'])}"
+              f"   [{r['url_after_dismissal_s']:.2f} s after dismissal, none before]")
+    else:
+        print("   browser got nothing")
 
 
 if __name__ == "__main__":
