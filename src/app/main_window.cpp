@@ -2,6 +2,7 @@
 
 #include "base/gbk_literals.h"
 #include "base/identities.h"
+#include "conversation/phrase_responder.h"
 #include "speech/recognition_control.h"
 #include "speech/voice.h"
 
@@ -29,6 +30,11 @@ constexpr EventBinding kBindings[] = {
        // 语音识别1's instance comes with the window, Idle.
        createRecognitionControl(mainWindowDescription(), identity::kRecognitionControl);
        OnMainWindowCreated();
+       return Verdict::kNone;
+     }},
+    {identity::kOkButton, EventKind::kClicked,
+     [] {
+       PhraseResponder();
        return Verdict::kNone;
      }},
     {identity::kRecognitionButton, EventKind::kClicked,
