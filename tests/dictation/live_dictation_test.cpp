@@ -1,5 +1,5 @@
 // The recognition control on the Linux engine, with real audio: run under
-// tests/support/pulse-session.sh, whose default source hears what is played
+// tests/support/with-pulse-session.sh, whose default source hears what is played
 // into its mic_feed sink. The NoAudioServer cases run with no server at all.
 #include <dirent.h>
 #include <glib.h>

@@ -660,7 +660,7 @@ def case_navigation_no_handler():
 
 # ---------------------------------------------------------------- dictation
 
-# Run inside tests/support/pulse-session.sh: the default source hears what is
+# Run inside tests/support/with-pulse-session.sh: the default source hears what is
 # played into the mic_feed sink. Recordings of real speech, never synthesised.
 DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
 SPEECH_DATA = "/usr/share/pocketsphinx/test/data"
