@@ -1,0 +1,57 @@
+// The SAPI backends against the SAPI that Wine 8 provides: SpVoice exists but
+// its Speak answers E_NOTIMPL; no recognizer class is registered.
+#include "platform/win32/speech/sapi_speech.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "fakes/fake_speech_reco_window.h"
+
+namespace {
+
+bool runningUnderWine() {
+  HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+  return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+}
+
+// True when nothing is left of a CoInitialize on this thread: only then may
+// it join the multithreaded apartment.
+bool comIsUninitialised() {
+  const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  if (SUCCEEDED(hr)) CoUninitialize();
+  return hr == S_OK;
+}
+
+class NoSink : public RecognitionSink {
+ public:
+  void onRecognized(TextValue& text) override {
+    releaseText(text);
+    text = nullptr;
+    ++calls;
+  }
+  int calls = 0;
+};
+
+TEST(SapiDictationTest, RefusesArgumentsOutsideTheTable) {
+  NoSink sink;
+  const int arguments[][2] = {{2, 0}, {-1, 0}, {0, -1}, {0, 2}, {1, 5}};
+  for (const auto& a : arguments) {
+    EXPECT_EQ(sapiDictationEngine().start(a[0], a[1], sink), nullptr) << a[0] << "," << a[1];
+  }
+  EXPECT_TRUE(comIsUninitialised());
+}
+
+TEST(SapiDictationTest, WithoutARecognizerStartFailsAndLeavesNothingBehind) {
+  if (!runningUnderWine()) GTEST_SKIP() << "needs Wine, which registers no recognizer";
+  NoSink sink;
+  for (int engineKind : {0, 1}) {  // shared and in-process: REGDB_E_CLASSNOTREG for both
+    for (int attempt = 0; attempt < 2; ++attempt) {  // every click tries again
+      EXPECT_EQ(sapiDictationEngine().start(0, engineKind, sink), nullptr) << engineKind;
+      EXPECT_EQ(fakes::speechRecoMessageHandler(), nullptr);
+      EXPECT_TRUE(comIsUninitialised());
+    }
+  }
+  EXPECT_EQ(sink.calls, 0);
+}
+
+}  // namespace
