@@ -1,0 +1,5 @@
+// The Linux platform as a whole: fills platformServices() with the GTK
+// window system, notices, browser and clock, and installs the GTK error box.
+#pragma once
+
+void installLinuxPlatform();
