@@ -37,6 +37,13 @@ const char kHour[3] = "\xCA\xB1";  // 时
 const char kMinute[3] = "\xB7\xD6";  // 分
 const char kSecond[3] = "\xC3\xEB";  // 秒
 const char kChineseWord[5] = "\xD6\xD0\xCE\xC4";  // 中文
+const char kMandarinDigits[21] = "\xC1\xE3\xD2\xBB\xB6\xFE\xC8\xFD\xCB\xC4\xCE\xE5\xC1\xF9\xC6\xDF\xB0\xCB\xBE\xC5";  // 零一二三四五六七八九
+const char kMandarinTen[3] = "\xCA\xAE";  // 十
+const char kMandarinHundred[3] = "\xB0\xD9";  // 百
+const char kMandarinThousand[3] = "\xC7\xA7";  // 千
+const char kMandarinTenThousand[3] = "\xCD\xF2";  // 万
+const char kMandarinHundredMillion[3] = "\xD2\xDA";  // 亿
+const char kMandarinTwoOf[3] = "\xC1\xBD";  // 两
 
 const Literal* allGbkLiterals(std::size_t* count) {
   static const Literal kAll[] = {
@@ -75,6 +82,13 @@ const Literal* allGbkLiterals(std::size_t* count) {
       {kMinute, "kMinute"},
       {kSecond, "kSecond"},
       {kChineseWord, "kChineseWord"},
+      {kMandarinDigits, "kMandarinDigits"},
+      {kMandarinTen, "kMandarinTen"},
+      {kMandarinHundred, "kMandarinHundred"},
+      {kMandarinThousand, "kMandarinThousand"},
+      {kMandarinTenThousand, "kMandarinTenThousand"},
+      {kMandarinHundredMillion, "kMandarinHundredMillion"},
+      {kMandarinTwoOf, "kMandarinTwoOf"},
   };
   *count = sizeof kAll / sizeof kAll[0];
   return kAll;

@@ -42,6 +42,13 @@ extern const char kHour[3];  // 时  (time: after the hour)
 extern const char kMinute[3];  // 分  (time: after the minute)
 extern const char kSecond[3];  // 秒  (time: after the second)
 extern const char kChineseWord[5];  // 中文  (searched for in voice descriptions)
+extern const char kMandarinDigits[21];  // 零一二三四五六七八九  (spoken numbers: the digits 0 to 9, two bytes each)
+extern const char kMandarinTen[3];  // 十  (spoken numbers: ten)
+extern const char kMandarinHundred[3];  // 百  (spoken numbers: hundred)
+extern const char kMandarinThousand[3];  // 千  (spoken numbers: thousand)
+extern const char kMandarinTenThousand[3];  // 万  (spoken numbers: ten thousand)
+extern const char kMandarinHundredMillion[3];  // 亿  (spoken numbers: hundred million)
+extern const char kMandarinTwoOf[3];  // 两  (spoken numbers: two before 点, 千, 万 and 亿)
 
 struct Literal {
   const char* bytes;

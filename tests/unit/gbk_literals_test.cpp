@@ -50,7 +50,15 @@ const LiteralCase kCases[] = {
     {gbk::kHour, u8"时"},
     {gbk::kMinute, u8"分"},
     {gbk::kSecond, u8"秒"},
-    {gbk::kChineseWord, u8"中文"},};
+    {gbk::kChineseWord, u8"中文"},
+    {gbk::kMandarinDigits, u8"零一二三四五六七八九"},
+    {gbk::kMandarinTen, u8"十"},
+    {gbk::kMandarinHundred, u8"百"},
+    {gbk::kMandarinThousand, u8"千"},
+    {gbk::kMandarinTenThousand, u8"万"},
+    {gbk::kMandarinHundredMillion, u8"亿"},
+    {gbk::kMandarinTwoOf, u8"两"},
+};
 
 TEST(GbkLiteralsTest, EachSaysItsText) {
   for (const LiteralCase& c : kCases) {

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# What the program's Voice really plays, recorded at a private PulseAudio's
+# null sink and compared with the same text synthesised in capture mode.
+#   speech-audio-test.sh CASE PATH/TO/qiduo_speech_probe
+set -euo pipefail
+
+case_name=$1
+probe=$2
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/pulse-session.sh
+. "$here/../support/pulse-session.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-speech.XXXXXX")
+cleanup() { pulse_session_stop; rm -rf "$work"; }
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# The probe's say output must hold this exact line.
+expect_line() { grep -qx "$1" "$work/say.out" || { cat "$work/say.out" >&2; fail "expected '$1'"; }; }
+
+# Field $2 (1 correlation, 2 start, 3 length) for reference file $1.
+field() { awk -v ref="$1" -v f="$2" '$1 == ref { print $(f + 1) }' "$work/match.out"; }
+
+# Holds when awk evaluates the expression true.
+check() { awk "BEGIN { exit !($1) }" || fail "$2 ($1)"; }
+
+reply=我是奇朵
+other=你觉得呢？
+
+case $case_name in
+reply_is_heard)
+  pulse_session_start 22050
+  "$probe" capture "$reply" "$work/reply.raw" | grep -q ' at 22050 Hz' || fail "engine rate is not 22050 Hz"
+  "$probe" capture "$other" "$work/other.raw" >/dev/null
+  pulse_record_start "$work/heard.raw"
+  timeout 40 "$probe" say "$reply" >"$work/say.out"
+  pulse_record_stop
+  expect_line "voice bound"
+  expect_line "speak true"
+  "$probe" match "$work/heard.raw" "$work/reply.raw" "$work/other.raw" >"$work/match.out"
+  cat "$work/match.out"
+  check "$(field "$work/reply.raw" 1) >= 0.9" "the reply is not what was heard"
+  check "$(field "$work/other.raw" 1) <= 0.5" "a different reply matches the recording"
+  ;;
+replies_in_order)
+  pulse_session_start 22050
+  "$probe" capture "$other" "$work/first.raw" "$reply" "$work/second.raw" >/dev/null
+  pulse_record_start "$work/heard.raw"
+  timeout 40 "$probe" say "$other" "$reply" >"$work/say.out"
+  pulse_record_stop
+  expect_line "voice bound"
+  [ "$(grep -cx 'speak true' "$work/say.out")" = 2 ] || fail "both requests must be taken"
+  "$probe" match "$work/heard.raw" "$work/first.raw" "$work/second.raw" >"$work/match.out"
+  cat "$work/match.out"
+  check "$(field "$work/first.raw" 1) >= 0.9" "the first reply was not heard"
+  check "$(field "$work/second.raw" 1) >= 0.9" "the second reply was not heard"
+  # The second starts once the first has ended (50 ms of slack for the monitor).
+  check "$(field "$work/second.raw" 2) >= $(field "$work/first.raw" 2) + $(field "$work/first.raw" 3) - 1102" \
+    "the second reply overlaps or precedes the first"
+  ;;
+exit_while_speaking)
+  pulse_session_start 22050
+  long=现在是2018年12月31日23时59分59秒
+  "$probe" capture "$long" "$work/long.raw" >/dev/null
+  pulse_record_start "$work/heard.raw"
+  started=$(date +%s%N)
+  status=0
+  timeout 10 "$probe" say --exit-while-speaking "$long" >"$work/say.out" || status=$?
+  elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+  pulse_record_stop
+  echo "exit status $status after $elapsed_ms ms"
+  expect_line "speak true"
+  [ "$status" = 0 ] || fail "exit status $status"
+  # The probe waits 300 ms after speaking; the reply itself lasts about 6 s.
+  check "$elapsed_ms < 2000" "exit was held up by the speech"
+  "$probe" match "$work/heard.raw" "$work/long.raw" >"$work/match.out"
+  cat "$work/match.out"
+  # Cut short: some of it was playing, far from all of it.
+  check "$(field "$work/long.raw" 1) > 0.05 && $(field "$work/long.raw" 1) < 0.8" \
+    "expected a reply cut short by the exit"
+  ;;
+no_audio_server)
+  export XDG_RUNTIME_DIR=$work HOME=$work PULSE_SERVER=unix:$work/no-such-socket
+  status=0
+  timeout 20 "$probe" say "$reply" >"$work/say.out" || status=$?
+  [ "$status" = 0 ] || fail "exit status $status"
+  expect_line "voice empty"
+  expect_line "speak false"
+  ;;
+no_espeak_data)
+  data=$(ls -d /usr/lib/*/espeak-ng-data /usr/share/espeak-ng-data 2>/dev/null | head -n1 || true)
+  [ -n "$data" ] || fail "no espeak-ng-data directory found"
+  mkdir "$work/empty"
+  pulse_session_start 22050
+  # A mount namespace of its own hides the data from the probe alone.
+  if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
+  status=0
+  timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4"' sh \
+    "$work/empty" "$data" "$probe" "$reply" >"$work/say.out" || status=$?
+  [ "$status" = 0 ] || fail "exit status $status"
+  expect_line "voice empty"
+  expect_line "speak false"
+  ;;
+*)
+  fail "unknown case $case_name"
+  ;;
+esac
+echo "PASS $case_name"

@@ -1,0 +1,73 @@
+# A private PulseAudio for tests: a null sink "speaker" whose monitor can be
+# recorded. Source this file, then:
+#   pulse_session_start [RATE]     # daemon of its own in a fresh runtime dir
+#   pulse_record_start FILE        # raw s16le mono of what reaches the speaker
+#   pulse_record_stop
+#   pulse_session_stop             # also from the caller's EXIT trap
+# Every wait is bounded; only processes started here are stopped.
+
+PULSE_SESSION_DIR=
+PULSE_FEED_PID=
+PULSE_RECORD_PID=
+PULSE_RATE=22050
+
+pulse_session_start() {
+  PULSE_RATE=${1:-22050}
+  PULSE_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-pulse.XXXXXX")
+  export XDG_RUNTIME_DIR=$PULSE_SESSION_DIR HOME=$PULSE_SESSION_DIR PULSE_LATENCY_MSEC=30
+  export PULSE_SERVER=unix:$PULSE_SESSION_DIR/pulse/native
+  timeout 15 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 \
+    --log-target="file:$PULSE_SESSION_DIR/pa.log" \
+    --load="module-native-protocol-unix auth-anonymous=1" \
+    --load="module-null-sink sink_name=speaker rate=$PULSE_RATE channels=1" \
+    >/dev/null 2>&1 || { echo "pulse-session: pulseaudio did not start" >&2; return 1; }
+  local ready=
+  for _ in $(seq 1 100); do
+    if timeout 2 pactl info >/dev/null 2>&1; then ready=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$ready" ] || { echo "pulse-session: server not answering" >&2; return 1; }
+  timeout 5 pactl set-default-sink speaker
+  # Zeros keep the sink running, so its monitor delivers small blocks at once
+  # instead of 2 s bursts; they add nothing to what is mixed.
+  pacat --playback -d speaker --raw --format=s16le --rate="$PULSE_RATE" --channels=1 \
+    --latency-msec=20 /dev/zero >/dev/null 2>&1 &
+  PULSE_FEED_PID=$!
+  # The first recorder after start stalls about 2 s: take it here.
+  timeout 5 parec -d speaker.monitor --latency-msec=20 --raw 2>/dev/null | head -c 1600 >/dev/null || true
+}
+
+pulse_record_start() {
+  parec -d speaker.monitor --latency-msec=20 --format=s16le --rate="$PULSE_RATE" --channels=1 \
+    --raw >"$1" 2>/dev/null &
+  PULSE_RECORD_PID=$!
+  sleep 0.2
+}
+
+pulse_record_stop() {
+  [ -n "$PULSE_RECORD_PID" ] || return 0
+  sleep 0.3  # what is still in the monitor's blocks
+  kill "$PULSE_RECORD_PID" 2>/dev/null || true
+  wait "$PULSE_RECORD_PID" 2>/dev/null || true
+  PULSE_RECORD_PID=
+}
+
+pulse_session_stop() {
+  pulse_record_stop
+  if [ -n "$PULSE_FEED_PID" ]; then
+    kill "$PULSE_FEED_PID" 2>/dev/null || true
+    wait "$PULSE_FEED_PID" 2>/dev/null || true
+    PULSE_FEED_PID=
+  fi
+  [ -n "$PULSE_SESSION_DIR" ] || return 0
+  local pid
+  pid=$(cat "$PULSE_SESSION_DIR/pulse/pid" 2>/dev/null || true)
+  timeout 5 pulseaudio -k >/dev/null 2>&1 || true
+  if [ -n "$pid" ]; then
+    # -k only asks; the daemon still writes to its directory while it goes.
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
+  fi
+  rm -rf "$PULSE_SESSION_DIR" 2>/dev/null || { sleep 0.5; rm -rf "$PULSE_SESSION_DIR"; }
+  PULSE_SESSION_DIR=
+}
