@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include "base/gbk_literals.h"
+#include "base/platform_services.h"
 #include "fakes/fake_speech_reco_window.h"
+#include "speech/voice.h"
 
 namespace {
 
@@ -31,6 +34,50 @@ class NoSink : public RecognitionSink {
   }
   int calls = 0;
 };
+
+// The real SAPI synthesizer behind the program's Voice.
+class SapiVoiceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = platformServices();
+    platformServices().synthesizer = &sapiSpeechSynthesizer();
+  }
+  void TearDown() override {
+    release(voice);
+    platformServices() = saved_;
+  }
+  Voice voice = {nullptr, 0};
+
+ private:
+  PlatformServices saved_;
+};
+
+TEST_F(SapiVoiceTest, UnderWineTheVoiceIsBoundButSpeakIsRefused) {
+  if (!runningUnderWine()) GTEST_SKIP() << "asserts what Wine 8's SAPI does";
+  construct(voice);  // CoCreateInstance(CLSID_SpVoice) succeeds under Wine
+  ASSERT_NE(voice.binding, nullptr);
+  // Wine 8's ISpVoice::Speak answers E_NOTIMPL: the request is refused, quietly.
+  EXPECT_FALSE(speak(voice, 0, gbk::kReplyName));
+  EXPECT_FALSE(speak(voice, 0, nullptr));
+  reset(voice);
+  EXPECT_NE(voice.binding, nullptr);
+  release(voice);
+  EXPECT_EQ(voice.binding, nullptr);
+  EXPECT_TRUE(comIsUninitialised());
+}
+
+TEST(SapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
+  if (!runningUnderWine()) GTEST_SKIP() << "expects SpVoice to be creatable, as under Wine";
+  SpeechSynthesizer& synthesizer = sapiSpeechSynthesizer();
+  EngineVoice* first = synthesizer.createEngineVoice();
+  EngineVoice* second = synthesizer.createEngineVoice();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  synthesizer.destroyEngineVoice(first);
+  EXPECT_FALSE(comIsUninitialised());  // the second still holds the apartment
+  synthesizer.destroyEngineVoice(second);
+  EXPECT_TRUE(comIsUninitialised());
+}
 
 TEST(SapiDictationTest, RefusesArgumentsOutsideTheTable) {
   NoSink sink;

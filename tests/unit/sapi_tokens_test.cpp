@@ -4,11 +4,12 @@
 
 #include "base/text_encoding.h"
 #include "fakes/fake_sapi.h"
+#include "platform/win32/speech/sapi_voice_choice.h"
 
 namespace {
 
 using fakes::FakeToken;
-using fakes::FakeTokenList;
+using fakes::TokenListing;
 
 constexpr LANGID kSimplifiedChinese = 0x0804;
 constexpr LANGID kUsEnglish = 0x0409;
@@ -89,44 +90,6 @@ TEST(SapiTextTest, ConvertsToGbkWithCodePage936) {
   EXPECT_EQ(sapiTextToGbk(L"中文"), "\xD6\xD0\xCE\xC4");
 }
 
-// A listing of tokens described in Simplified Chinese (value "804").
-class TokenListing {
- public:
-  using Descriptions = std::vector<std::optional<std::wstring>>;
-  explicit TokenListing(const Descriptions& descriptions) {
-    for (const auto& description : descriptions) {
-      tokens_.emplace_back();
-      FakeToken& token = tokens_.back();
-      if (description)
-        token.values[L"804"] = *description;
-      else
-        token.failReads = E_NOTIMPL;  // description unreadable
-    }
-    std::vector<FakeToken*> listed;
-    for (FakeToken& token : tokens_) listed.push_back(&token);
-    list_.emplace(std::move(listed));
-  }
-  IEnumSpObjectTokens* list() { return &*list_; }
-  int indexOf(const ISpObjectToken* token) const {
-    for (std::size_t i = 0; i < tokens_.size(); ++i) {
-      if (&tokens_[i] == token) return static_cast<int>(i);
-    }
-    return -1;
-  }
-  bool wasRead(std::size_t index) const { return !tokens_[index].reads.empty(); }
-  // Every reference the walk took has been given back.
-  bool allReleased() const {
-    for (const FakeToken& token : tokens_) {
-      if (token.references != 1) return false;
-    }
-    return list_->references == 1;
-  }
-
- private:
-  std::deque<FakeToken> tokens_;  // stable addresses
-  std::optional<FakeTokenList> list_;
-};
-
 const std::string kChineseEngine = "Microsoft Simplified Chinese Recognizer v5.1";
 
 TEST(TokenWalkTest, VisitsReadableTokensInOrderWithGbkDescriptions) {
@@ -189,6 +152,38 @@ TEST(TokenWalkTest, EngineChosenByExactDescriptionLastMatchWins) {
         listing.list(), kSimplifiedChinese, kChineseEngine,
         [&](ISpObjectToken* token) { used.push_back(listing.indexOf(token)); });
     EXPECT_EQ(used, c.used);
+    EXPECT_TRUE(listing.allReleased());
+  }
+}
+
+TEST(VoiceChoiceTest, FirstVoiceNamingChineseInAnyCaseOrInChinese) {
+  struct Case {
+    const char* name;
+    TokenListing::Descriptions listing;
+    int chosen;  // -1: SAPI's default voice stays
+  };
+  const Case cases[] = {
+      {"after another voice",
+       {L"Microsoft Zira - English", L"Microsoft Lili - Chinese (China)"},
+       1},
+      {"upper case", {L"ENGLISH VOICE", L"VOICE CHINESE"}, 1},
+      {"mixed case", {L"ChInEsE"}, 0},
+      {"中文", {L"英语女声", L"中文女声"}, 1},
+      {"the first match wins", {L"Chinese A", L"中文 B", L"chinese C"}, 0},
+      {"no match", {L"English", L"Chines", L"中 文", L"Sino voice"}, -1},
+      {"unreadable descriptions are passed over", {std::nullopt, L"chinese"}, 1},
+      {"empty listing", {}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TokenListing listing(c.listing);
+    ComPtr<ISpObjectToken> token = chineseVoiceToken(listing.list(), kSimplifiedChinese);
+    EXPECT_EQ(listing.indexOf(token.get()), c.chosen);
+    for (std::size_t later = static_cast<std::size_t>(c.chosen) + 1;
+         c.chosen >= 0 && later < c.listing.size(); ++later) {
+      EXPECT_FALSE(listing.wasRead(later)) << "token " << later << " read after the match";
+    }
+    token.reset();
     EXPECT_TRUE(listing.allReleased());
   }
 }

@@ -16,6 +16,7 @@ int RunProgram(WindowSystem& windows) {
   services.notices = &notices;
   services.browser = &browser;
   services.clock = &clock;
+  services.synthesizer = &sapiSpeechSynthesizer();
   services.dictation = &sapiDictationEngine();
 
   StartProgram();

@@ -130,6 +130,45 @@ class FakeTokenList : public FakeCom<IEnumSpObjectTokens> {
   std::size_t position = 0;
 };
 
+// A listing of tokens described in Simplified Chinese (value "804"); a
+// missing description stands for one that cannot be read.
+class TokenListing {
+ public:
+  using Descriptions = std::vector<std::optional<std::wstring>>;
+  explicit TokenListing(const Descriptions& descriptions) {
+    for (const auto& description : descriptions) {
+      tokens_.emplace_back();
+      FakeToken& token = tokens_.back();
+      if (description)
+        token.values[L"804"] = *description;
+      else
+        token.failReads = E_NOTIMPL;  // description unreadable
+    }
+    std::vector<FakeToken*> listed;
+    for (FakeToken& token : tokens_) listed.push_back(&token);
+    list_.emplace(std::move(listed));
+  }
+  IEnumSpObjectTokens* list() { return &*list_; }
+  int indexOf(const ISpObjectToken* token) const {
+    for (std::size_t i = 0; i < tokens_.size(); ++i) {
+      if (&tokens_[i] == token) return static_cast<int>(i);
+    }
+    return -1;
+  }
+  bool wasRead(std::size_t index) const { return !tokens_[index].reads.empty(); }
+  // Every reference the walk took has been given back.
+  bool allReleased() const {
+    for (const FakeToken& token : tokens_) {
+      if (token.references != 1) return false;
+    }
+    return list_->references == 1;
+  }
+
+ private:
+  std::deque<FakeToken> tokens_;  // stable addresses
+  std::optional<FakeTokenList> list_;
+};
+
 // A recognition result whose text is given, or whose GetText fails (no text).
 class FakeRecoResult : public FakeCom<ISpRecoResult> {
  public:

@@ -1,0 +1,80 @@
+// SpeechSynthesizer over SAPI's ISpVoice: one COM initialisation and one
+// engine voice per EngineVoice, the first Chinese voice of the listing chosen.
+#include <new>
+#include <string>
+
+#include "base/text_encoding.h"
+#include "platform/win32/speech/com_holders.h"
+#include "platform/win32/speech/sapi_speech.h"
+#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/speech/sapi_voice_choice.h"
+
+namespace {
+
+// Start and end of input stream, with SAPI's two flag-check bits 30 and 33.
+constexpr ULONGLONG kVoiceEvents = 0x0000000240000006ULL;
+
+// The program forwards no speech notifications: SAPI's events stay queued
+// in the engine voice.
+void __stdcall onVoiceNotification(WPARAM, LPARAM) {}
+
+class SapiEngineVoice final : public EngineVoice {
+ public:
+  bool create() {
+    if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, kAnyServerContext, IID_ISpVoice,
+                                voice_.putVoid()))) {
+      return false;
+    }
+    // Each set-up step may fail without harm: the voice still speaks.
+    voice_->SetInterest(kVoiceEvents, kVoiceEvents);
+    voice_->SetNotifyCallbackFunction(&onVoiceNotification, reinterpret_cast<WPARAM>(this), 0);
+    selectChineseVoice();
+    return true;
+  }
+
+  bool speakAsync(TextValue text) override {
+    // A null text is spoken as a null string, which SAPI takes as nothing.
+    BSTR string = nullptr;
+    if (text != nullptr) {
+      const std::u16string wide = gbkToUtf16(text);
+      string = SysAllocString(reinterpret_cast<const OLECHAR*>(wide.c_str()));
+      if (string == nullptr) return false;
+    }
+    // SPF_ASYNC alone: queued behind what is still being spoken, nothing purged.
+    const HRESULT hr = voice_->Speak(string, SPF_ASYNC, nullptr);
+    SysFreeString(string);
+    return SUCCEEDED(hr);
+  }
+
+ private:
+  void selectChineseVoice() {
+    ComPtr<IEnumSpObjectTokens> tokens;
+    if (FAILED(listCategoryTokens(SPCAT_VOICES, L"", L"", tokens))) return;  // default voice
+    ComPtr<ISpObjectToken> chosen = chineseVoiceToken(tokens.get(), userInterfaceLanguage());
+    if (chosen) voice_->SetVoice(chosen.get());
+  }
+
+  ComApartment apartment_;  // first in, last out: outlives the voice
+  ComPtr<ISpVoice> voice_;
+};
+
+class SapiSpeechSynthesizer final : public SpeechSynthesizer {
+ public:
+  EngineVoice* createEngineVoice() override {
+    auto* voice = new (std::nothrow) SapiEngineVoice;
+    if (voice == nullptr) return nullptr;
+    if (!voice->create()) {
+      delete voice;  // its COM initialisation goes with it
+      return nullptr;
+    }
+    return voice;
+  }
+  void destroyEngineVoice(EngineVoice* voice) override { delete voice; }
+};
+
+}  // namespace
+
+SpeechSynthesizer& sapiSpeechSynthesizer() {
+  static SapiSpeechSynthesizer synthesizer;
+  return synthesizer;
+}
