@@ -130,7 +130,8 @@ class FakeTokenList : public FakeCom<IEnumSpObjectTokens> {
   std::size_t position = 0;
 };
 
-// A listing of tokens described in Simplified Chinese (value "804"); a
+// A listing of tokens described in Simplified Chinese (value "804", and the
+// default value); a
 // missing description stands for one that cannot be read.
 class TokenListing {
  public:
@@ -139,10 +140,12 @@ class TokenListing {
     for (const auto& description : descriptions) {
       tokens_.emplace_back();
       FakeToken& token = tokens_.back();
-      if (description)
+      if (description) {
         token.values[L"804"] = *description;
-      else
+        token.values[L""] = *description;  // for any other interface language
+      } else {
         token.failReads = E_NOTIMPL;  // description unreadable
+      }
     }
     std::vector<FakeToken*> listed;
     for (FakeToken& token : tokens_) listed.push_back(&token);

@@ -1,5 +1,8 @@
 // DictationEngine over SAPI: a shared or in-process recognizer with general
 // dictation, whose events arrive as WM_APP on 语音识别1's hidden window.
+#include "platform/win32/speech/sapi_dictation_engine.h"
+
+#include <memory>
 #include <new>
 #include <string>
 
@@ -22,19 +25,15 @@ constexpr ULONGLONG kRecognitionEvents = 0x0000804240000000ULL;
 
 // The default audio input, or null when there is none or it cannot be made:
 // dictation then starts without one.
-ComPtr<ISpAudio> defaultAudioInput() {
+ComPtr<ISpAudio> defaultAudioInput(SapiObjectFactory create) {
   ComPtr<ISpAudio> audio;
   ComPtr<ISpObjectTokenCategory> category;
   CoTaskMemText tokenId;
   ComPtr<ISpObjectToken> token;
-  HRESULT hr = CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, kAnyServerContext,
-                                IID_ISpObjectTokenCategory, category.putVoid());
+  HRESULT hr = create(CLSID_SpObjectTokenCategory, IID_ISpObjectTokenCategory, category.putVoid());
   if (SUCCEEDED(hr)) hr = category->SetId(SPCAT_AUDIOIN, TRUE);
   if (SUCCEEDED(hr)) hr = category->GetDefaultTokenId(tokenId.put());
-  if (SUCCEEDED(hr)) {
-    hr = CoCreateInstance(CLSID_SpObjectToken, nullptr, kAnyServerContext, IID_ISpObjectToken,
-                          token.putVoid());
-  }
+  if (SUCCEEDED(hr)) hr = create(CLSID_SpObjectToken, IID_ISpObjectToken, token.putVoid());
   if (SUCCEEDED(hr)) hr = token->SetId(nullptr, tokenId.get(), FALSE);
   if (SUCCEEDED(hr))
     hr = token->CreateInstance(nullptr, kAnyServerContext, IID_ISpAudio, audio.putVoid());
@@ -52,7 +51,8 @@ bool onSpeechRecoMessage(UINT message, WPARAM, LPARAM, LRESULT* result);
 
 class SapiDictationSession final : public DictationSession {
  public:
-  explicit SapiDictationSession(RecognitionSink& sink) : sink_(sink) {}
+  SapiDictationSession(RecognitionSink& sink, SapiObjectFactory create)
+      : sink_(sink), create_(create) {}
   ~SapiDictationSession() override {
     clear();
     deactivate();
@@ -63,8 +63,7 @@ class SapiDictationSession final : public DictationSession {
   bool begin(int language, int engineKind) {
     const CLSID& recognizerClass =
         engineKind == 0 ? CLSID_SpSharedRecognizer : CLSID_SpInprocRecognizer;
-    if (FAILED(CoCreateInstance(recognizerClass, nullptr, kAnyServerContext, IID_ISpRecognizer,
-                                recognizer_.putVoid()))) {
+    if (FAILED(create_(recognizerClass, IID_ISpRecognizer, recognizer_.putVoid()))) {
       recognizer_.reset();
       return false;
     }
@@ -73,7 +72,7 @@ class SapiDictationSession final : public DictationSession {
     if (SUCCEEDED(hr)) hr = context_->SetNotifyWindowMessage(speechRecoWindow(), WM_APP, 0, 0);
     if (SUCCEEDED(hr)) hr = context_->SetInterest(kRecognitionEvents, kRecognitionEvents);
     if (SUCCEEDED(hr)) {
-      ComPtr<ISpAudio> audio = defaultAudioInput();
+      ComPtr<ISpAudio> audio = defaultAudioInput(create_);
       recognizer_->SetInput(audio.get(), TRUE);  // without audio the state change below decides
       hr = recognizer_->SetRecoState(SPRST_ACTIVE);
     }
@@ -109,7 +108,7 @@ class SapiDictationSession final : public DictationSession {
   // last one is used; when none does, the recognizer keeps its own.
   HRESULT chooseEngine(const std::string& description) {
     ComPtr<IEnumSpObjectTokens> tokens;
-    const HRESULT hr = listCategoryTokens(SPCAT_RECOGNIZERS, nullptr, nullptr, tokens);
+    const HRESULT hr = listCategoryTokens(SPCAT_RECOGNIZERS, nullptr, nullptr, tokens, create_);
     if (FAILED(hr)) return hr;
     forEachTokenDescribedExactly(
         tokens.get(), userInterfaceLanguage(), description,
@@ -132,6 +131,7 @@ class SapiDictationSession final : public DictationSession {
 
   ComApartment apartment_;  // first in, last out: outlives the engine objects
   RecognitionSink& sink_;
+  SapiObjectFactory create_;
   ComPtr<ISpRecognizer> recognizer_;
   ComPtr<ISpRecoContext> context_;
   ComPtr<ISpRecoGrammar> grammar_;
@@ -151,10 +151,12 @@ bool onSpeechRecoMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
 
 class SapiDictationEngine final : public DictationEngine {
  public:
+  explicit SapiDictationEngine(SapiObjectFactory create) : create_(create) {}
+
   DictationSession* start(int language, int engineKind, RecognitionSink& sink) override {
     if (language < 0 || language > 1 || engineKind < 0 || engineKind > 1) return nullptr;
     if (gActiveSession != nullptr) return nullptr;  // the window has room for one
-    auto* session = new (std::nothrow) SapiDictationSession(sink);
+    auto* session = new (std::nothrow) SapiDictationSession(sink, create_);
     if (session == nullptr) return nullptr;
     if (!session->begin(language, engineKind)) {
       delete session;
@@ -162,11 +164,18 @@ class SapiDictationEngine final : public DictationEngine {
     }
     return session;
   }
+
+ private:
+  SapiObjectFactory create_;
 };
 
 }  // namespace
 
 DictationEngine& sapiDictationEngine() {
-  static SapiDictationEngine engine;
+  static SapiDictationEngine engine(createSapiObject);
   return engine;
+}
+
+std::unique_ptr<DictationEngine> makeSapiDictationEngine(SapiObjectFactory create) {
+  return std::make_unique<SapiDictationEngine>(create);
 }

@@ -21,8 +21,7 @@ void __stdcall onVoiceNotification(WPARAM, LPARAM) {}
 class SapiEngineVoice final : public EngineVoice {
  public:
   bool create() {
-    if (FAILED(CoCreateInstance(CLSID_SpVoice, nullptr, kAnyServerContext, IID_ISpVoice,
-                                voice_.putVoid()))) {
+    if (FAILED(createSapiObject(CLSID_SpVoice, IID_ISpVoice, voice_.putVoid()))) {
       return false;
     }
     // Each set-up step may fail without harm: the voice still speaks.

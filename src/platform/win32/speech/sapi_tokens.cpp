@@ -26,6 +26,10 @@ std::wstring languageValueName(LANGID language) {
 
 }  // namespace
 
+HRESULT createSapiObject(REFCLSID classId, REFIID interfaceId, void** object) {
+  return CoCreateInstance(classId, nullptr, kAnyServerContext, interfaceId, object);
+}
+
 LANGID userInterfaceLanguage() {
   LANGID language = 0;
   if (HMODULE kernel = GetModuleHandleW(L"kernel32.dll"); kernel != nullptr) {
@@ -58,10 +62,10 @@ std::string sapiTextToGbk(const wchar_t* text) {
 }
 
 HRESULT listCategoryTokens(const wchar_t* categoryId, const wchar_t* requiredAttributes,
-                           const wchar_t* optionalAttributes, ComPtr<IEnumSpObjectTokens>& tokens) {
+                           const wchar_t* optionalAttributes, ComPtr<IEnumSpObjectTokens>& tokens,
+                           SapiObjectFactory create) {
   ComPtr<ISpObjectTokenCategory> category;
-  HRESULT hr = CoCreateInstance(CLSID_SpObjectTokenCategory, nullptr, kAnyServerContext,
-                                IID_ISpObjectTokenCategory, category.putVoid());
+  HRESULT hr = create(CLSID_SpObjectTokenCategory, IID_ISpObjectTokenCategory, category.putVoid());
   if (SUCCEEDED(hr)) hr = category->SetId(categoryId, FALSE);
   if (SUCCEEDED(hr))
     hr = category->EnumTokens(requiredAttributes, optionalAttributes, tokens.put());

@@ -17,6 +17,11 @@
 constexpr DWORD kAnyServerContext =
     CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER;
 
+// Makes a SAPI object for an interface: CoCreateInstance without an outer
+// object in any server context. Tests hand in fakes instead.
+using SapiObjectFactory = HRESULT (*)(REFCLSID classId, REFIID interfaceId, void** object);
+HRESULT createSapiObject(REFCLSID classId, REFIID interfaceId, void** object);
+
 // The user's interface language: GetUserDefaultUILanguage where kernel32
 // exports it, else (or when it answers 0) GetUserDefaultLangID.
 LANGID userInterfaceLanguage();
@@ -34,7 +39,8 @@ std::string sapiTextToGbk(const wchar_t* text);
 // Opens the category (never creating it) and lists its tokens with the
 // given attribute filters, which SAPI reads differently when null or empty.
 HRESULT listCategoryTokens(const wchar_t* categoryId, const wchar_t* requiredAttributes,
-                           const wchar_t* optionalAttributes, ComPtr<IEnumSpObjectTokens>& tokens);
+                           const wchar_t* optionalAttributes, ComPtr<IEnumSpObjectTokens>& tokens,
+                           SapiObjectFactory create = createSapiObject);
 
 // Calls `visit` with each token of the listing, in order, and its description
 // in GBK, for as long as Next answers S_OK and `visit` returns true. Tokens
