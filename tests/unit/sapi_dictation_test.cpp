@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "base/text_encoding.h"
-#include "fakes/fake_sapi_recognizer.h"
+#include "fakes/fake_sapi_world.h"
 #include "fakes/fake_speech_reco_window.h"
 #include "platform/win32/speech/sapi_dictation_engine.h"
 
@@ -13,38 +13,6 @@ namespace {
 
 using fakes::SapiWorld;
 using Journal = std::vector<std::string>;
-
-SapiWorld* gWorld = nullptr;
-
-HRESULT createFakeSapiObject(REFCLSID classId, REFIID interfaceId, void** object) {
-  *object = nullptr;
-  SapiWorld& world = *gWorld;
-  if (IsEqualCLSID(classId, CLSID_SpSharedRecognizer) ||
-      IsEqualCLSID(classId, CLSID_SpInprocRecognizer)) {
-    const bool shared = IsEqualCLSID(classId, CLSID_SpSharedRecognizer);
-    const HRESULT hr =
-        world.answer(shared ? "create shared recognizer" : "create in-process recognizer");
-    if (FAILED(hr)) return REGDB_E_CLASSNOTREG;
-    if (!IsEqualIID(interfaceId, IID_ISpRecognizer)) return E_NOINTERFACE;
-    *object = world.recognizer.share();
-    return S_OK;
-  }
-  if (IsEqualCLSID(classId, CLSID_SpObjectTokenCategory)) {
-    if (FAILED(world.answer("create category"))) return E_FAIL;
-    if (!IsEqualIID(interfaceId, IID_ISpObjectTokenCategory)) return E_NOINTERFACE;
-    world.categories.emplace_back(world);
-    *object = world.categories.back().share();
-    return S_OK;
-  }
-  if (IsEqualCLSID(classId, CLSID_SpObjectToken)) {
-    if (FAILED(world.answer("create token"))) return E_FAIL;
-    if (!IsEqualIID(interfaceId, IID_ISpObjectToken)) return E_NOINTERFACE;
-    world.audioToken.AddRef();
-    *object = static_cast<ISpObjectToken*>(&world.audioToken);
-    return S_OK;
-  }
-  return REGDB_E_CLASSNOTREG;
-}
 
 bool comIsUninitialised() {
   const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -93,14 +61,14 @@ class SapiDictationEngineTest : public testing::Test {
                L"Microsoft Japanese Recognizer v5.1"}) {}
 
   void SetUp() override {
-    gWorld = &world;
+    fakes::currentSapiWorld() = &world;
     world.owner = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPED, 0, 0, 532, 250, nullptr,
                                   nullptr, nullptr, nullptr);
     world.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 416, 96, 48, 40, world.owner,
                                    nullptr, nullptr, nullptr);
     ASSERT_NE(world.window, nullptr);
     fakes::setSpeechRecoWindow(world.window);
-    engine = makeSapiDictationEngine(createFakeSapiObject);
+    engine = makeSapiDictationEngine(fakes::createFakeSapiObject);
   }
   void TearDown() override {
     if (session != nullptr) {
@@ -109,7 +77,7 @@ class SapiDictationEngineTest : public testing::Test {
     }
     fakes::setSpeechRecoWindow(nullptr);
     DestroyWindow(world.owner);
-    gWorld = nullptr;
+    fakes::currentSapiWorld() = nullptr;
   }
 
   DictationSession* start(int language = 0, int engineKind = 0) {
@@ -214,14 +182,14 @@ TEST_F(SapiDictationEngineTest, StartsAnywayWithoutAudioInputOrChosenEngine) {
 
 TEST_F(SapiDictationEngineTest, WithoutTheExactEngineTheRecognizerKeepsItsOwn) {
   SapiWorld other({L"microsoft simplified chinese recognizer v5.1", L"Other engine"});
-  gWorld = &other;
+  fakes::currentSapiWorld() = &other;
   other.window = world.window;
   ASSERT_NE(start(), nullptr);
   EXPECT_TRUE(from("SetRecognizer").empty());
   session->stop();
   delete session;
   session = nullptr;
-  gWorld = &world;
+  fakes::currentSapiWorld() = &world;
 }
 
 TEST_F(SapiDictationEngineTest, OneSessionAtATime) {

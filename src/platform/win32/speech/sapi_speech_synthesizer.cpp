@@ -1,5 +1,8 @@
 // SpeechSynthesizer over SAPI's ISpVoice: one COM initialisation and one
 // engine voice per EngineVoice, the first Chinese voice of the listing chosen.
+#include "platform/win32/speech/sapi_speech_synthesizer.h"
+
+#include <memory>
 #include <new>
 #include <string>
 
@@ -20,8 +23,10 @@ void __stdcall onVoiceNotification(WPARAM, LPARAM) {}
 
 class SapiEngineVoice final : public EngineVoice {
  public:
-  bool create() {
-    if (FAILED(createSapiObject(CLSID_SpVoice, IID_ISpVoice, voice_.putVoid()))) {
+  explicit SapiEngineVoice(SapiObjectFactory factory) : create_(factory) {}
+
+  bool bind() {
+    if (FAILED(create_(CLSID_SpVoice, IID_ISpVoice, voice_.putVoid()))) {
       return false;
     }
     // Each set-up step may fail without harm: the voice still speaks.
@@ -48,32 +53,43 @@ class SapiEngineVoice final : public EngineVoice {
  private:
   void selectChineseVoice() {
     ComPtr<IEnumSpObjectTokens> tokens;
-    if (FAILED(listCategoryTokens(SPCAT_VOICES, L"", L"", tokens))) return;  // default voice
+    if (FAILED(listCategoryTokens(SPCAT_VOICES, L"", L"", tokens, create_)))
+      return;  // default voice
     ComPtr<ISpObjectToken> chosen = chineseVoiceToken(tokens.get(), userInterfaceLanguage());
     if (chosen) voice_->SetVoice(chosen.get());
   }
 
   ComApartment apartment_;  // first in, last out: outlives the voice
+  SapiObjectFactory create_;
   ComPtr<ISpVoice> voice_;
 };
 
 class SapiSpeechSynthesizer final : public SpeechSynthesizer {
  public:
+  explicit SapiSpeechSynthesizer(SapiObjectFactory create) : create_(create) {}
+
   EngineVoice* createEngineVoice() override {
-    auto* voice = new (std::nothrow) SapiEngineVoice;
+    auto* voice = new (std::nothrow) SapiEngineVoice(create_);
     if (voice == nullptr) return nullptr;
-    if (!voice->create()) {
+    if (!voice->bind()) {
       delete voice;  // its COM initialisation goes with it
       return nullptr;
     }
     return voice;
   }
   void destroyEngineVoice(EngineVoice* voice) override { delete voice; }
+
+ private:
+  SapiObjectFactory create_;
 };
 
 }  // namespace
 
 SpeechSynthesizer& sapiSpeechSynthesizer() {
-  static SapiSpeechSynthesizer synthesizer;
+  static SapiSpeechSynthesizer synthesizer(createSapiObject);
   return synthesizer;
+}
+
+std::unique_ptr<SpeechSynthesizer> makeSapiSpeechSynthesizer(SapiObjectFactory create) {
+  return std::make_unique<SapiSpeechSynthesizer>(create);
 }

@@ -1,13 +1,12 @@
 // The SAPI backends against the SAPI that Wine 8 provides: SpVoice exists but
 // its Speak answers E_NOTIMPL; no recognizer class is registered.
-#include "platform/win32/speech/sapi_speech.h"
-
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
 #include "fakes/fake_speech_reco_window.h"
+#include "platform/win32/speech/sapi_speech.h"
 #include "speech/voice.h"
 
 namespace {
@@ -36,7 +35,7 @@ class NoSink : public RecognitionSink {
 };
 
 // The real SAPI synthesizer behind the program's Voice.
-class SapiVoiceTest : public testing::Test {
+class WineSapiVoiceTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = platformServices();
@@ -52,7 +51,7 @@ class SapiVoiceTest : public testing::Test {
   PlatformServices saved_;
 };
 
-TEST_F(SapiVoiceTest, UnderWineTheVoiceIsBoundButSpeakIsRefused) {
+TEST_F(WineSapiVoiceTest, UnderWineTheVoiceIsBoundButSpeakIsRefused) {
   if (!runningUnderWine()) GTEST_SKIP() << "asserts what Wine 8's SAPI does";
   construct(voice);  // CoCreateInstance(CLSID_SpVoice) succeeds under Wine
   ASSERT_NE(voice.binding, nullptr);
@@ -66,7 +65,7 @@ TEST_F(SapiVoiceTest, UnderWineTheVoiceIsBoundButSpeakIsRefused) {
   EXPECT_TRUE(comIsUninitialised());
 }
 
-TEST(SapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
+TEST(WineSapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
   if (!runningUnderWine()) GTEST_SKIP() << "expects SpVoice to be creatable, as under Wine";
   SpeechSynthesizer& synthesizer = sapiSpeechSynthesizer();
   EngineVoice* first = synthesizer.createEngineVoice();
@@ -79,7 +78,7 @@ TEST(SapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
   EXPECT_TRUE(comIsUninitialised());
 }
 
-TEST(SapiDictationTest, RefusesArgumentsOutsideTheTable) {
+TEST(WineSapiDictationTest, RefusesArgumentsOutsideTheTable) {
   NoSink sink;
   const int arguments[][2] = {{2, 0}, {-1, 0}, {0, -1}, {0, 2}, {1, 5}};
   for (const auto& a : arguments) {
@@ -88,7 +87,7 @@ TEST(SapiDictationTest, RefusesArgumentsOutsideTheTable) {
   EXPECT_TRUE(comIsUninitialised());
 }
 
-TEST(SapiDictationTest, WithoutARecognizerStartFailsAndLeavesNothingBehind) {
+TEST(WineSapiDictationTest, WithoutARecognizerStartFailsAndLeavesNothingBehind) {
   if (!runningUnderWine()) GTEST_SKIP() << "needs Wine, which registers no recognizer";
   NoSink sink;
   for (int engineKind : {0, 1}) {  // shared and in-process: REGDB_E_CLASSNOTREG for both

@@ -1,8 +1,8 @@
-// A recognizer, its context, dictation grammar, categories and audio token
-// for the SAPI dictation engine's unit tests. Every call the engine makes is
-// written to one journal, with its arguments; one call, named by
-// `SapiWorld::failing`, answers E_FAIL. Each object notes in the journal when
-// the engine lets go of its last reference ("release context").
+// An engine voice, a recognizer with its context and dictation grammar,
+// token categories and an audio token, for the SAPI backends' unit tests. Every call the engine
+// makes is written to one journal, with its arguments; one call, named by `SapiWorld::failing`,
+// answers E_FAIL. Each object notes in the journal when the engine lets go of its last reference
+// ("release context").
 #pragma once
 
 #include <cstdio>
@@ -217,7 +217,65 @@ class FakeRecognizer : public JournaledCom<ISpRecognizer> {
   HRESULT STDMETHODCALLTYPE EmulateRecognition(ISpPhrase*) override { return E_NOTIMPL; }
 };
 
-// The recognizers or the audio input category, whichever SetId names.
+class FakeVoice : public JournaledCom<ISpVoice> {
+ public:
+  explicit FakeVoice(SapiWorld& world) : JournaledCom(world, "voice") {}
+  HRESULT STDMETHODCALLTYPE SetInterest(ULONGLONG events, ULONGLONG queued) override {
+    return answer("SetInterest " + hex64(events) + " " + hex64(queued));
+  }
+  HRESULT STDMETHODCALLTYPE SetNotifyCallbackFunction(SPNOTIFYCALLBACK* callback, WPARAM wParam,
+                                                      LPARAM lParam) override {
+    return answer(std::string("SetNotifyCallbackFunction ") +
+                  (callback == nullptr ? "null " : "callback ") +
+                  (wParam == 0 ? "0 " : "binding ") + std::to_string(lParam));
+  }
+  HRESULT STDMETHODCALLTYPE SetVoice(ISpObjectToken* token) override;
+  HRESULT STDMETHODCALLTYPE Speak(LPCWSTR text, DWORD flags, ULONG* streamNumber) override;
+
+  // Not used by the program.
+  HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetNotifyWindowMessage(HWND, UINT, WPARAM, LPARAM) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetNotifyCallbackInterface(ISpNotifyCallback*, WPARAM,
+                                                       LPARAM) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetNotifyWin32Event() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE WaitForNotifyEvent(DWORD) override { return E_NOTIMPL; }
+  HANDLE STDMETHODCALLTYPE GetNotifyEventHandle() override { return nullptr; }
+  HRESULT STDMETHODCALLTYPE GetEvents(ULONG, SPEVENT*, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetInfo(SPEVENTSOURCEINFO*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetOutput(IUnknown*, WINBOOL) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetOutputObjectToken(ISpObjectToken**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetOutputStream(ISpStreamFormat**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Pause() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetVoice(ISpObjectToken**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SpeakStream(IStream*, DWORD, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetStatus(SPVOICESTATUS*, LPWSTR*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Skip(LPCWSTR, LONG, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetPriority(SPVPRIORITY) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetPriority(SPVPRIORITY*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetAlertBoundary(SPEVENTENUM) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetAlertBoundary(SPEVENTENUM*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetRate(LONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetRate(LONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetVolume(USHORT) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetVolume(USHORT*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE WaitUntilDone(ULONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetSyncSpeakTimeout(ULONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetSyncSpeakTimeout(ULONG*) override { return E_NOTIMPL; }
+  HANDLE STDMETHODCALLTYPE SpeakCompleteEvent() override { return nullptr; }
+  HRESULT STDMETHODCALLTYPE IsUISupported(LPCWSTR, void*, ULONG, WINBOOL*) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE DisplayUI(HWND, LPCWSTR, LPCWSTR, void*, ULONG) override {
+    return E_NOTIMPL;
+  }
+};
+
+// The category that SetId names; its listing is the world's.
 class FakeCategory : public JournaledCom<ISpObjectTokenCategory> {
  public:
   explicit FakeCategory(SapiWorld& world) : JournaledCom(world, nullptr) {}
@@ -269,7 +327,7 @@ class FakeAudioToken : public FakeToken {
 };
 
 struct SapiWorld {
-  explicit SapiWorld(TokenListing::Descriptions engineDescriptions) : engines(engineDescriptions) {}
+  explicit SapiWorld(TokenListing::Descriptions listed) : engines(listed) {}
 
   HRESULT answer(const std::string& call) {
     journal.push_back(call);
@@ -282,7 +340,8 @@ struct SapiWorld {
   std::string failing;    // the call (by its first words) that answers E_FAIL
   HWND window = nullptr;  // 语音识别1's window
   HWND owner = nullptr;   // MainWindow
-  TokenListing engines;
+  TokenListing engines;   // what every category lists: recognizers or voices
+  FakeVoice voice{*this};
   FakeRecognizer recognizer{*this};
   std::deque<FakeCategory> categories;
   FakeAudioToken audioToken{*this};
@@ -309,6 +368,23 @@ inline HRESULT STDMETHODCALLTYPE FakeRecoContext::SetNotifyWindowMessage(HWND wi
                 std::to_string(wParam) + " " + std::to_string(lParam));
 }
 
+inline HRESULT STDMETHODCALLTYPE FakeVoice::SetVoice(ISpObjectToken* token) {
+  return answer("SetVoice #" + std::to_string(world_.engines.indexOf(token)));
+}
+
+// The text as UTF-8, so that tests read it as written.
+inline HRESULT STDMETHODCALLTYPE FakeVoice::Speak(LPCWSTR text, DWORD flags, ULONG* streamNumber) {
+  std::string utf8 = "null";
+  if (text != nullptr) {
+    const int length = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    utf8.assign(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, utf8.data(), length, nullptr, nullptr);
+    utf8 = "\"" + std::string(utf8.c_str()) + "\"";
+  }
+  return answer("Speak " + utf8 + " " + std::to_string(flags) +
+                (streamNumber == nullptr ? " null" : " stream"));
+}
+
 inline HRESULT STDMETHODCALLTYPE FakeRecognizer::SetRecognizer(ISpObjectToken* token) {
   return answer("SetRecognizer #" + std::to_string(world_.engines.indexOf(token)));
 }
@@ -332,6 +408,7 @@ inline HRESULT STDMETHODCALLTYPE FakeCategory::SetId(LPCWSTR id, WINBOOL createI
   const std::wstring category = id == nullptr ? L"" : id;
   const char* name = category == SPCAT_RECOGNIZERS ? "Recognizers"
                      : category == SPCAT_AUDIOIN   ? "AudioInput"
+                     : category == SPCAT_VOICES    ? "Voices"
                                                    : "other";
   return answer(std::string("category SetId ") + name + " " + std::to_string(createIfMissing));
 }
@@ -339,8 +416,10 @@ inline HRESULT STDMETHODCALLTYPE FakeCategory::SetId(LPCWSTR id, WINBOOL createI
 inline HRESULT STDMETHODCALLTYPE FakeCategory::EnumTokens(LPCWSTR required, LPCWSTR optional,
                                                           IEnumSpObjectTokens** tokens) {
   *tokens = nullptr;
-  const HRESULT hr = answer(std::string("EnumTokens ") + (required == nullptr ? "null " : "text ") +
-                            (optional == nullptr ? "null" : "text"));
+  const auto form = [](LPCWSTR text) {
+    return text == nullptr ? "null" : *text == L'\0' ? "empty" : "text";
+  };
+  const HRESULT hr = answer(std::string("EnumTokens ") + form(required) + " " + form(optional));
   if (SUCCEEDED(hr)) {
     *tokens = world_.engines.list();
     (*tokens)->AddRef();
@@ -365,6 +444,49 @@ inline HRESULT STDMETHODCALLTYPE FakeAudioToken::CreateInstance(IUnknown* outer,
   // The engine only holds the audio object and passes it on as IUnknown.
   if (SUCCEEDED(hr)) *object = world_.audio.share();
   return hr;
+}
+
+// The world that createFakeSapiObject makes objects in.
+inline SapiWorld*& currentSapiWorld() {
+  static SapiWorld* world = nullptr;
+  return world;
+}
+
+// A SapiObjectFactory over the current world.
+inline HRESULT createFakeSapiObject(REFCLSID classId, REFIID interfaceId, void** object) {
+  *object = nullptr;
+  SapiWorld& world = *currentSapiWorld();
+  if (IsEqualCLSID(classId, CLSID_SpSharedRecognizer) ||
+      IsEqualCLSID(classId, CLSID_SpInprocRecognizer)) {
+    const bool shared = IsEqualCLSID(classId, CLSID_SpSharedRecognizer);
+    const HRESULT hr =
+        world.answer(shared ? "create shared recognizer" : "create in-process recognizer");
+    if (FAILED(hr)) return REGDB_E_CLASSNOTREG;
+    if (!IsEqualIID(interfaceId, IID_ISpRecognizer)) return E_NOINTERFACE;
+    *object = world.recognizer.share();
+    return S_OK;
+  }
+  if (IsEqualCLSID(classId, CLSID_SpVoice)) {
+    if (FAILED(world.answer("create voice"))) return REGDB_E_CLASSNOTREG;
+    if (!IsEqualIID(interfaceId, IID_ISpVoice)) return E_NOINTERFACE;
+    *object = world.voice.share();
+    return S_OK;
+  }
+  if (IsEqualCLSID(classId, CLSID_SpObjectTokenCategory)) {
+    if (FAILED(world.answer("create category"))) return E_FAIL;
+    if (!IsEqualIID(interfaceId, IID_ISpObjectTokenCategory)) return E_NOINTERFACE;
+    world.categories.emplace_back(world);
+    *object = world.categories.back().share();
+    return S_OK;
+  }
+  if (IsEqualCLSID(classId, CLSID_SpObjectToken)) {
+    if (FAILED(world.answer("create token"))) return E_FAIL;
+    if (!IsEqualIID(interfaceId, IID_ISpObjectToken)) return E_NOINTERFACE;
+    world.audioToken.AddRef();
+    *object = static_cast<ISpObjectToken*>(&world.audioToken);
+    return S_OK;
+  }
+  return REGDB_E_CLASSNOTREG;
 }
 
 }  // namespace fakes
