@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-// COM objects are never deleted through their interfaces, which have no
-// virtual destructor by design.
+// COM interfaces have no virtual destructor: objects are released, never
+// deleted through them.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
 
