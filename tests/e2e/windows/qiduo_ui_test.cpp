@@ -614,11 +614,14 @@ void minimiseAndRestore() {
   PostMessageW(main.window, WM_SYSCOMMAND, SC_RESTORE, 0);
   check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored");
   foreground(main.window);
+  // Wine moves the restored window back in steps; wait for it to settle.
   RECT outer{};
-  GetWindowRect(main.window, &outer);
-  check(outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
-            outer.bottom - outer.top == 250,
-        "back at 246,259 532x250");
+  const auto atItsPlace = [&] {
+    GetWindowRect(main.window, &outer);
+    return outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
+           outer.bottom - outer.top == 250;
+  };
+  check(waitUntil(atItsPlace), "back at 246,259 532x250");
   checkFocus(main, main.okButton, "focus after restoring");
   // Maximising is not offered and does nothing.
   PostMessageW(main.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
