@@ -45,6 +45,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The build keeps its debug information; the package does not.
+  set(CPACK_STRIP_FILES ON)
   # Voices, Chinese fonts and a dictation model are data, which shlibdeps
   # cannot see.
   set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "espeak-ng-data, fonts-noto-cjk | fonts-wqy-microhei, pocketsphinx-en-us")

@@ -20,6 +20,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(linux windows)
 mkdir -p "$out"
 
+# shellcheck disable=SC1091  # sourced from the tree
 . "$support/x-session.sh"
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-screenshots.XXXXXX")
 wine_pid=
@@ -53,8 +54,8 @@ linux_shots() {
     export LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8 GDK_GL=disable GDK_BACKEND=x11
     unset NO_AT_BRIDGE WAYLAND_DISPLAY GTK_MODULES
     export XDG_RUNTIME_DIR=$work/run HOME=$work/home
-    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-    mkdir -p "$HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    mkdir "$HOME"
     qiduo_xvfb_start 1024x768
     qiduo_wm_start
     QIDUO_EXE=$linux_exe QIDUO_E2E_WM=1 timeout -k 5 90 dbus-run-session -- \
@@ -64,8 +65,10 @@ linux_shots() {
 
 windows_shots() {
   local driver=${windows_exe%/*}/tests/e2e/windows/qiduo_screenshot_driver.exe
-  [ -f "$windows_exe" ] && [ -f "$driver" ] ||
-    { echo "screenshots: build the Windows program first ($windows_exe, $driver)" >&2; return 1; }
+  if [ ! -f "$windows_exe" ] || [ ! -f "$driver" ]; then
+    echo "screenshots: build the Windows program first ($windows_exe, $driver)" >&2
+    return 1
+  fi
   qiduo_xvfb_start 1024x768
   # The driver types the phrase and clicks 确定 through the Win32 API; each
   # state it reaches is a file of rectangles to capture here.
@@ -74,9 +77,9 @@ windows_shots() {
   QIDUO_WINE_DISPLAY=$DISPLAY BROWSER_LOG=$work/browser.log \
     "$support/wine-run.sh" "$driver" "$windows_exe" "$states" &
   wine_pid=$!
-  local state i
+  local state
   for state in window notice; do
-    for i in $(seq 1 1200); do
+    for _ in $(seq 1 1200); do
       [ -f "$states/$state" ] && break
       kill -0 "$wine_pid" 2>/dev/null || break
       sleep 0.05

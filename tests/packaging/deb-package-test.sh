@@ -55,7 +55,7 @@ owner=$(dpkg-deb -c "$deb" | awk '$6 == "./usr/bin/qiduo" {print $2}')
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] || fail "architecture"
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-depends_names=" $(printf '%s\n' "$depends" | tr ',|' '\n\n' | awk '{print $1}' | tr '\n' ' ') "
+depends_names=" $(printf '%s\n' "$depends" | tr ',|' '\n' | awk '{print $1}' | tr '\n' ' ') "
 printf '%s\n' "$depends" | grep -q '(>= ' || fail "Depends carries no version from the symbols files"
 
 # --- install into a private root
@@ -70,6 +70,7 @@ dpkg --root="$root" --admindir="$admin" --instdir="$root" --force-script-chrootl
 status=$(dpkg-query --admindir="$admin" -W -f='${Status}' qiduo)
 [ "$status" = "install ok installed" ] || fail "dpkg says: $status"
 [ -x "$root/usr/bin/qiduo" ] || fail "no usr/bin/qiduo after installing"
+file -b "$root/usr/bin/qiduo" | grep -q ', stripped' || fail "usr/bin/qiduo keeps its debug symbols"
 
 # Depends computed by dpkg-shlibdeps: the package of every library the
 # installed program links is there.

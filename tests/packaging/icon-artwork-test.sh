@@ -26,7 +26,7 @@ while read -r index width; do
   png=$theme/${width}x${width}/apps/qiduo.png
   if [ ! -f "$png" ]; then echo "FAIL: the ${width}-pixel Windows icon has no theme PNG" >&2; status=1; continue; fi
   # Pixels that differ in any channel, alpha included.
-  differing=$(compare -metric AE "$ico[$index]" "$png" null: 2>&1 || true)
+  differing=$(compare -metric AE "${ico}[$index]" "$png" null: 2>&1 || true)
   if [ "$differing" = 0 ]; then
     echo "same: ${width}x${width}"
   else

@@ -50,6 +50,11 @@ def main(out_dir):
 
     key("Return")
     wait_for("the notice to close", program.no_dialog)
+    # The window manager may leave the focus nowhere once the notice is gone.
+    def focused_again():
+        program.control("编辑框1").queryComponent().grabFocus()
+        return program.focused() == ["编辑框1"]
+    wait_for("the focus back in 编辑框1", focused_again)
     key("Escape")
     check(program.wait_exit(10) == 0, "exit status after Esc")
 
