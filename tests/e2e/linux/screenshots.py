@@ -32,8 +32,8 @@ def main(out_dir):
     program = Program()
     window = program.main_xwindow()
     driver.check_window_place(program, driver.CENTRED + driver.WINDOW_SIZE)
-    edit = program.control("编辑框1")
-    edit.queryEditableText().setTextContents(PHRASE)
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    driver.type_text(program, PHRASE)  # real keys, one character at a time
     wait_for("the phrase in 编辑框1", lambda: program.edit_text() == PHRASE)
     driver.pump(0.5)  # let the caret and the text settle on screen
     frame = frame_rectangle(window)
