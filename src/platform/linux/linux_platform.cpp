@@ -2,9 +2,11 @@
 
 #include "base/fatal_error.h"
 #include "base/platform_services.h"
+#include "platform/linux/dictation/linux_dictation.h"
 #include "platform/linux/gtk_dialogs.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/linux_shell.h"
+#include "platform/linux/speech/espeak_synthesizer.h"
 
 void installLinuxPlatform() {
   static GtkWindowSystem windows;
@@ -18,4 +20,6 @@ void installLinuxPlatform() {
   services.notices = &notices;
   services.browser = &browser;
   services.clock = &clock;
+  services.synthesizer = &linuxSpeechSynthesizer();
+  services.dictation = &linuxDictationEngine();
 }
