@@ -34,3 +34,11 @@ endforeach()
 add_test(NAME windows.win32_backend
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_backend_tests.exe)
 set_tests_properties(windows.win32_backend PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)
+
+# Roles and names screen readers get. 77: Wine's oleacc could not annotate
+# the edit box's name, so that one check was skipped.
+add_test(NAME windows.e2e.accessibility
+         COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_accessibility_test.exe
+                 ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe)
+set_tests_properties(windows.e2e.accessibility PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine
+                     SKIP_RETURN_CODE 77)

@@ -33,7 +33,8 @@ CENTRED = (246, 259)
 
 # Each visible control: accessible role, name and rectangle in the window.
 CONTROLS = {
-    "编辑框1": ("text", "", (120, 16, 240, 40)),
+    # The edit box has no caption; its name says what to type.
+    "编辑框1": ("text", "输入一句话，然后点击确定", (120, 16, 240, 40)),
     "按钮1": ("push button", "确定", (208, 104, 104, 48)),
     "按钮2": ("push button", "语音识别", (336, 88, 56, 32)),
 }
@@ -435,6 +436,27 @@ def case_esc_closes():
         key("Escape")
         status = program.wait_exit()
         check(status == 0, f"exit status {status} after Esc on {name}")
+
+
+def case_accessible_names():
+    # What a screen reader announces: role and name of each control, the
+    # buttons' click action, and a name that stays put while the text changes.
+    program = Program()
+    found, _ = program.controls()
+    for name, (role, accessible_name, _) in CONTROLS.items():
+        control = found[name]
+        check(control.getRoleName() == role, f"{name}: role {control.getRoleName()!r}")
+        check(control.name == accessible_name, f"{name}: name {control.name!r}")
+    for name in ("按钮1", "按钮2"):
+        action = found[name].queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+        check("click" in actions, f"{name}: actions {actions}")
+    found["编辑框1"].queryEditableText().setTextContents("现在几点了")
+    wait_for("the typed text", lambda: program.edit_text() == "现在几点了")
+    check(program.control("编辑框1").name == CONTROLS["编辑框1"][1],
+          f"the edit box's name changed with its text: {program.control('编辑框1').name!r}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
 
 
 def case_other_escapes_keep_window():
