@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/window_description.h"
+#include "platform/win32/accessible_names.h"
 #include "platform/win32/speech_reco_window.h"
 #include "platform/win32/wide_text.h"
 
@@ -262,6 +263,10 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
     window.controls.push_back(hwnd);
 
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
+    if (control.accessibleName != nullptr) {
+      // Failure leaves the system's default name; nothing else depends on it.
+      setAccessibleName(hwnd, wideFromGbk(control.accessibleName).c_str());
+    }
     if (control.kind == ControlKind::kEditBox) {
       SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
       gEditProcedure = reinterpret_cast<WNDPROC>(
@@ -426,6 +431,9 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
       return TRUE;
     case WM_DESTROY:
       for (std::size_t i = 0; i < description.controlCount; ++i) {
+        if (description.controls[i].accessibleName != nullptr && i < window.controls.size()) {
+          clearAccessibleName(window.controls[i]);
+        }
         raiseEvent(description, description.controls[i].identity, EventKind::kDestroyed);
       }
       return 0;

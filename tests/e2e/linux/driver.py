@@ -33,7 +33,8 @@ CENTRED = (246, 259)
 
 # Each visible control: accessible role, name and rectangle in the window.
 CONTROLS = {
-    "编辑框1": ("text", "", (120, 16, 240, 40)),
+    # The edit box has no caption; its name says what to type.
+    "编辑框1": ("text", "输入一句话，然后点击确定", (120, 16, 240, 40)),
     "按钮1": ("push button", "确定", (208, 104, 104, 48)),
     "按钮2": ("push button", "语音识别", (336, 88, 56, 32)),
 }
@@ -437,6 +438,27 @@ def case_esc_closes():
         check(status == 0, f"exit status {status} after Esc on {name}")
 
 
+def case_accessible_names():
+    # What a screen reader announces: role and name of each control, the
+    # buttons' click action, and a name that stays put while the text changes.
+    program = Program()
+    found, _ = program.controls()
+    for name, (role, accessible_name, _) in CONTROLS.items():
+        control = found[name]
+        check(control.getRoleName() == role, f"{name}: role {control.getRoleName()!r}")
+        check(control.name == accessible_name, f"{name}: name {control.name!r}")
+    for name in ("按钮1", "按钮2"):
+        action = found[name].queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+        check("click" in actions, f"{name}: actions {actions}")
+    found["编辑框1"].queryEditableText().setTextContents("现在几点了")
+    wait_for("the typed text", lambda: program.edit_text() == "现在几点了")
+    check(program.control("编辑框1").name == CONTROLS["编辑框1"][1],
+          f"the edit box's name changed with its text: {program.control('编辑框1').name!r}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
 def case_other_escapes_keep_window():
     program = Program()
     window = program.main_window()
@@ -831,6 +853,106 @@ def case_ten_phrases():
               lambda: program.no_dialog() and recorded_urls() == urls, 0.7)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
+
+# ---------------------------------------------------------------- dictation
+
+# Run inside tests/support/with-pulse-session.sh: the default source hears what is
+# played into the mic_feed sink. Recordings of real speech, never synthesised.
+DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
+SPEECH_DATA = "/usr/share/pocketsphinx/test/data"
+
+
+def recording_streams():
+    result = run("pactl", "list", "short", "source-outputs", timeout=5)
+    check(result.returncode == 0, f"pactl: {result.stderr}")
+    return len([line for line in result.stdout.splitlines() if line.strip()])
+
+
+def play_into_microphone(name):
+    player = subprocess.Popen(["paplay", "-d", "mic_feed", "--raw", "--format=s16le",
+                               "--rate=16000", "--channels=1", f"{SPEECH_DATA}/{name}"])
+    _programs.append(player)
+    return player
+
+
+def start_dictation(program):
+    """Clicks 按钮2 and waits for the program's recording stream."""
+    check(recording_streams() == 0, "something records before the click")
+    clicked = time.monotonic()
+    click_centre(program.control("按钮2"))
+    wait_for("the program to record", lambda: recording_streams() == 1, 5)
+    print(f"click to recording: {(time.monotonic() - clicked) * 1000:.0f} ms")
+
+
+def close_while_dictating(program):
+    closing = time.monotonic()
+    key("Escape")
+    status = program.wait_exit(timeout=1.0)
+    print(f"close while dictating to exit: {(time.monotonic() - closing) * 1000:.0f} ms")
+    check(status == 0, f"exit status {status}")
+    check(recording_streams() == 0, "a recording stream outlived the program")
+
+
+def case_dictation_recognized_event():
+    # The probe is the program plus a handler on 语音识别1's recognized event
+    # that logs the GBK bytes it is given.
+    log = os.path.join(os.environ["XDG_RUNTIME_DIR"], "recognized.log")
+    program = Program(DICTATION_EXE, dict(os.environ, QIDUO_RECOGNIZED_LOG=log))
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_text(program, "hello")
+    start_dictation(program)
+    played = time.monotonic()
+    play_into_microphone("goforward.raw")
+
+    def logged():
+        if not os.path.exists(log):
+            return None
+        with open(log) as lines:
+            return lines.read().split() or None
+    heard = wait_for("the recognized event", logged, 20)
+    print(f"recognized raised {time.monotonic() - played:.2f} s after playback began")
+    check(heard == ["go forward ten meters".encode("gbk").hex()], f"recognized with {heard}")
+    check(program.edit_text() == "hello" and program.no_dialog(), "the program reacted")
+    close_while_dictating(program)
+
+
+def case_dictation_changes_nothing():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_text(program, "hello")
+    start_dictation(program)
+    play_into_microphone("goforward.raw").wait(15)
+    # Recognition ends within about a second of the speech (see the case above).
+    stays("编辑框1 unchanged and no notice",
+          lambda: program.edit_text() == "hello" and program.no_dialog(), 4.0)
+    check(recording_streams() == 1, "dictation stopped by itself")
+    # Active: a second click starts nothing more.
+    click_centre(program.control("按钮2"))
+    stays("one recording stream", lambda: recording_streams() == 1, 1.0)
+    close_while_dictating(program)
+
+
+def case_dictation_close_at_once():
+    # Closed while the speech model is still loading.
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    start_dictation(program)
+    close_while_dictating(program)
+
+
+def case_dictation_without_audio_server():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    button = program.control("按钮2")
+    for _ in range(3):
+        click_centre(button)
+    stays("no notice, the program running",
+          lambda: program.no_dialog() and program.running(), 1.0)
+    click_centre(program.control("编辑框1"))
+    type_text(program, "ok")
+    check(program.edit_text() == "ok", "the window does not take input")
+    key("Escape")
+    check(program.wait_exit(timeout=1.0) == 0, "exit status after Esc")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

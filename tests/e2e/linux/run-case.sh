@@ -3,7 +3,10 @@
 # private Xvfb (1024x768 unless asked), openbox when asked, a URL recorder (or no URL
 # handler), a private D-Bus session for AT-SPI, and the Python driver.
 #
-#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] CASE
+#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--sound] CASE
+#
+# --sound keeps the caller's PULSE_SERVER (tests/support/with-pulse-session.sh);
+# otherwise the case runs with no sound server.
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -14,11 +17,13 @@ support=$(cd "$here/../../support" && pwd)
 wm=0
 url_handler=1
 screen=1024x768
+sound=0
 while [ $# -gt 1 ]; do
   case $1 in
     --wm) wm=1 ;;
     --no-url-handler) url_handler=0 ;;
     --screen) screen=$2; shift ;;
+    --sound) sound=1 ;;
     *) echo "run-case: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -44,7 +49,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$work/home
 mkdir -p "$HOME"
 # No sound server: speech and dictation stay silent, and none is autospawned.
-export PULSE_SERVER=unix:$work/no-sound-server
+if [ "$sound" = 0 ]; then export PULSE_SERVER=unix:$work/no-sound-server; fi
 
 qiduo_xvfb_start "$screen"
 export QIDUO_E2E_SCREEN=$screen
