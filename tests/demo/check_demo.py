@@ -2,6 +2,7 @@
 with tools of its own rather than the demo's word:
 
     check_demo.py DEMO_SCRIPT PROGRAM OUT_DIR
+    check_demo.py --check-only OUT_DIR      (what an earlier demo left)
 
 - three screenshots, real PNGs of the virtual screen's size, not blank, each
   different from the others (each shows another notice);
@@ -125,15 +126,21 @@ def check_urls(out):
 
 
 def main():
-    demo, program, out = sys.argv[1:4]
-    ran_at = datetime.datetime.now()
-    result = subprocess.run([demo, program, out], capture_output=True, text=True, timeout=150,
-                            check=False)
-    print(result.stdout)
-    print(result.stderr, file=sys.stderr)
-    expect(result.returncode == 0, f"the demo ended with status {result.returncode}")
-    expect(f"files in {os.path.realpath(out)}" in result.stdout,
-           "the demo did not say where its files are")
+    if sys.argv[1] == "--check-only":
+        out = sys.argv[2]
+        summary = os.path.join(out, "summary.json")
+        ran_at = datetime.datetime.fromtimestamp(
+            os.path.getmtime(summary) if os.path.exists(summary) else 0)
+    else:
+        demo, program, out = sys.argv[1:4]
+        ran_at = datetime.datetime.now()
+        result = subprocess.run([demo, program, out], capture_output=True, text=True,
+                                timeout=150, check=False)
+        print(result.stdout)
+        print(result.stderr, file=sys.stderr)
+        expect(result.returncode == 0, f"the demo ended with status {result.returncode}")
+        expect(f"files in {os.path.realpath(out)}" in result.stdout,
+               "the demo did not say where its files are")
     check_screenshots(out)
     check_recordings(out)
     check_summary(out, ran_at)
