@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/../tests/support
 # Shows Qiduo at work on a machine with no display: the real program runs on
 # a private Xvfb (with openbox, so notices have their caption), speaks into a
 # private PulseAudio null sink and opens sites in a URL recorder standing in
@@ -26,11 +27,8 @@ out=$(cd "$out" && pwd)
 # Only what an earlier demo left; the folder may hold other things.
 rm -f "$out"/[0-9]-*.png "$out"/[0-9]-*.wav "$out"/[0-9]-*.raw "$out/summary.json" "$out/urls.txt"
 
-# shellcheck source=../tests/support/x-session.sh
 . "$support/x-session.sh"
-# shellcheck source=../tests/support/url-handler.sh
 . "$support/url-handler.sh"
-# shellcheck source=../tests/support/pulse-session.sh
 . "$support/pulse-session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-demo.XXXXXX")

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# shellcheck source-path=SCRIPTDIR/../../support
 # Runs one case of conversation.py in a session of its own: like run-case.sh
 # (private Xvfb 1024x768, URL recorder, private D-Bus session for AT-SPI)
 # plus a private PulseAudio whose null sink "speaker" the case records.
@@ -18,6 +19,7 @@ case_name=$1
 . "$support/pulse-session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-e2e-$case_name.XXXXXX")
+# shellcheck disable=SC2317  # called from the trap
 cleanup() {
   pulse_session_stop
   qiduo_session_stop
