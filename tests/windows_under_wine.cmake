@@ -7,3 +7,24 @@ set(QIDUO_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)
 add_test(NAME windows.unit_tests
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/unit/qiduo_unit_tests.exe)
 set_tests_properties(windows.unit_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)
+
+# qiduo.exe starts on a plain Windows: it imports system DLLs only.
+add_test(NAME windows.imports
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/support/check-imports.sh ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe)
+
+# The real program driven through the Win32 API, under a Chinese and an
+# English Wine: texts cross as UTF-16 from code page 936 whatever the ANSI
+# code page is.
+foreach(locale zh_CN en_US)
+  add_test(NAME windows.e2e.ui.${locale}
+           COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_ui_test.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo_fault_injection.exe)
+  set_tests_properties(windows.e2e.ui.${locale} PROPERTIES
+    TIMEOUT 300 RESOURCE_LOCK wine
+    ENVIRONMENT "QIDUO_WINE_LOCALE=${locale}.UTF-8;BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-browser-${locale}.log")
+endforeach()
+
+add_test(NAME windows.win32_backend
+         COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_backend_tests.exe)
+set_tests_properties(windows.win32_backend PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)

@@ -2,6 +2,7 @@
 
 #include "base/gbk_literals.h"
 #include "base/identities.h"
+#include "conversation/phrase_responder.h"
 #include "speech/voice.h"
 
 namespace {
@@ -26,6 +27,11 @@ constexpr EventBinding kBindings[] = {
     {identity::kMainWindow, EventKind::kCreated,
      [] {
        OnMainWindowCreated();
+       return Verdict::kNone;
+     }},
+    {identity::kOkButton, EventKind::kClicked,
+     [] {
+       PhraseResponder();
        return Verdict::kNone;
      }},
 };

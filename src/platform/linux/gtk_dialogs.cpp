@@ -1,0 +1,58 @@
+#include "platform/linux/gtk_dialogs.h"
+
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "base/fatal_error.h"
+#include "base/gbk_literals.h"
+#include "base/text_encoding.h"
+#include "platform/linux/gtk_window_system.h"
+
+namespace {
+
+// The program's texts break lines with CR LF; GTK labels want LF alone.
+std::string toGtkText(TextValue text) {
+  std::string utf8 = gbkToUtf8(text);
+  std::string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n') continue;
+    out += utf8[i];
+  }
+  return out;
+}
+
+// A modal box with a single OK button; returns once it has been closed, by
+// whatever means.
+void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextValue caption) {
+  const std::string body = toGtkText(text);
+  // "%s": the text is shown as it is, never taken as a format or markup.
+  GtkWidget* dialog =
+      gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", body.c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), gbkToUtf8(caption).c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog),
+                          owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  // Modal in the default window group: every window of the program stops
+  // taking input while the box runs its own loop; timers, idle callbacks and
+  // notices from other threads keep being dispatched.
+  gtk_dialog_run(GTK_DIALOG(dialog));
+  gtk_widget_destroy(dialog);
+}
+
+}  // namespace
+
+int GtkNoticePresenter::showNotice(TextValue text) {
+  // Tied to the main window only so that window managers centre it there and
+  // give it the focus; the modality is the same without it.
+  runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption);
+  return 0;  // OK is the only button
+}
+
+void presentFatalErrorInGtk(TextValue text, TextValue caption) {
+  if (!gtkDisplayIsOpen()) {
+    presentFatalErrorOnStderr(text, caption);
+    return;
+  }
+  runMessageBox(nullptr, GTK_MESSAGE_ERROR, text, caption);
+}

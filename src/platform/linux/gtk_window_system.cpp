@@ -1,0 +1,411 @@
+#include "platform/linux/gtk_window_system.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <string>
+#include <utility>
+
+#include "base/fatal_error.h"
+#include "base/gbk_literals.h"
+#include "base/text_encoding.h"
+
+namespace {
+
+bool gDisplayOpen = false;
+
+// Buttons smaller than the theme's minimum (语音识别 at 56x32) lose the
+// theme's padding and minimum size so that they keep their described size.
+constexpr char kCompactButtonCss[] =
+    "button.qiduo-compact { padding: 0; min-width: 0; min-height: 0; }";
+constexpr char kCompactButtonClass[] = "qiduo-compact";
+
+// How long the window is watched after it is mapped, to make its outer
+// frame the described size and centred under a window manager.
+constexpr guint kFrameTickMs = 50;
+constexpr int kFrameMinTicks = 10;  // window managers decorate a little late
+constexpr int kFrameMaxTicks = 40;
+
+void moveToProgramFolder() {
+  char path[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return;
+  std::string folder(path, static_cast<std::size_t>(length));
+  const std::size_t slash = folder.rfind('/');
+  if (slash == std::string::npos) return;
+  folder.resize(slash == 0 ? 1 : slash);
+  if (chdir(folder.c_str()) != 0) {
+    // The program keeps no files; a folder it cannot enter changes nothing.
+  }
+}
+
+GdkRectangle screenArea() {
+  GdkRectangle area{0, 0, 0, 0};
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (monitor == nullptr) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor != nullptr) gdk_monitor_get_geometry(monitor, &area);
+  return area;
+}
+
+void installStyles() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, kCompactButtonCss, -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+bool isShiftOnly(guint modifiers) { return (modifiers & ~GDK_SHIFT_MASK) == 0; }
+
+}  // namespace
+
+struct GtkWindowSystem::LoadedWindow {
+  GtkWindowSystem* system = nullptr;
+  const WindowDescription* description = nullptr;
+  GtkWidget* window = nullptr;  // null once destroyed
+  GtkWidget* fixed = nullptr;
+  std::vector<std::pair<std::uint32_t, GtkWidget*>> controls;
+  int targetLeft = 0;  // where the outer frame belongs, in screen coordinates
+  int targetTop = 0;
+  guint frameTimer = 0;
+  int frameTicks = 0;
+
+  GtkWidget* widgetOf(std::uint32_t identity) const {
+    for (const auto& control : controls) {
+      if (control.first == identity) return control.second;
+    }
+    return nullptr;
+  }
+
+  std::uint32_t focusedControl() const {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    for (const auto& control : controls) {
+      if (control.second == focus) return control.first;
+    }
+    return 0;
+  }
+
+  bool focusIsOnButton() const {
+    const ControlDescription* control = findControl(*description, focusedControl());
+    return control != nullptr && control->kind == ControlKind::kPushButton;
+  }
+
+  void focusControl(std::uint32_t identity) {
+    GtkWidget* widget = widgetOf(identity);
+    if (widget != nullptr) gtk_widget_grab_focus(widget);
+  }
+
+  // The close button, Alt+F4 and Esc all come here.
+  void requestClose() {
+    if (window != nullptr && closeRequestAllowed(*description)) gtk_widget_destroy(window);
+  }
+};
+
+namespace {
+
+using LoadedWindow = GtkWindowSystem::LoadedWindow;
+
+void onButtonClicked(GtkButton* button, gpointer data) {
+  auto* loaded = static_cast<LoadedWindow*>(data);
+  for (const auto& control : loaded->controls) {
+    if (control.second == GTK_WIDGET(button)) {
+      raiseEvent(*loaded->description, control.first, EventKind::kClicked);
+      return;
+    }
+  }
+}
+
+gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  static_cast<LoadedWindow*>(data)->requestClose();
+  return TRUE;  // destruction, if any, has been done by requestClose
+}
+
+// The window's own keys, seen before the focused control gets them. A key
+// held with Ctrl or Alt is another key; Shift counts only for Tab.
+gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
+  auto* loaded = static_cast<LoadedWindow*>(data);
+  const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
+  switch (event->keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_ISO_Left_Tab: {
+      // Focus moves only along the described order; GTK's own Ctrl+Tab
+      // focus moves would bypass it.
+      if (!isShiftOnly(modifiers)) return TRUE;
+      const bool backwards = (modifiers & GDK_SHIFT_MASK) != 0;
+      const std::uint32_t next =
+          nextInFocusOrder(*loaded->description, loaded->focusedControl(), backwards);
+      if (next != 0) loaded->focusControl(next);
+      return TRUE;
+    }
+    case GDK_KEY_Escape:
+      if (modifiers != 0) return FALSE;
+      loaded->requestClose();
+      return TRUE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+      // No button is a default button and Enter never clicks one; the edit
+      // box gets it and does nothing with it.
+      return loaded->focusIsOnButton() ? TRUE : FALSE;
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+      // GTK would move the focus by position, past the focus order.
+      return TRUE;
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+      // Left and right move the caret in the edit box; on a button GTK would
+      // move the focus.
+      return loaded->focusIsOnButton() ? TRUE : FALSE;
+    default:
+      return FALSE;
+  }
+}
+
+// Under a window manager the frame adds to the window; shrink the window by
+// the frame so that the frame has the described size, and keep the frame's
+// top-left at the centred place. With no window manager both already hold.
+gboolean onFrameTick(gpointer data) {
+  auto* loaded = static_cast<LoadedWindow*>(data);
+  GdkWindow* gdkWindow = gtk_widget_get_window(loaded->window);
+  ++loaded->frameTicks;
+  if (gdkWindow == nullptr) {
+    loaded->frameTimer = 0;
+    return G_SOURCE_REMOVE;
+  }
+  GdkRectangle frame;
+  gdk_window_get_frame_extents(gdkWindow, &frame);
+  const WindowDescription& description = *loaded->description;
+  const bool sizeRight = frame.width == description.width && frame.height == description.height;
+  const bool placeRight = frame.x == loaded->targetLeft && frame.y == loaded->targetTop;
+  if (sizeRight && placeRight && loaded->frameTicks >= kFrameMinTicks) {
+    loaded->frameTimer = 0;
+    return G_SOURCE_REMOVE;
+  }
+  if (!sizeRight) {
+    const int width = description.width - (frame.width - gdk_window_get_width(gdkWindow));
+    const int height = description.height - (frame.height - gdk_window_get_height(gdkWindow));
+    if (width > 0 && height > 0) {
+      // A fixed-size window keeps min = max = the larger of its default size
+      // and its request, so all three change together.
+      gtk_widget_set_size_request(loaded->fixed, width, height);
+      gtk_window_set_default_size(GTK_WINDOW(loaded->window), width, height);
+      gtk_window_resize(GTK_WINDOW(loaded->window), width, height);
+    }
+  }
+  if (!placeRight)
+    gtk_window_move(GTK_WINDOW(loaded->window), loaded->targetLeft, loaded->targetTop);
+  if (loaded->frameTicks >= kFrameMaxTicks) {
+    loaded->frameTimer = 0;
+    return G_SOURCE_REMOVE;
+  }
+  return G_SOURCE_CONTINUE;
+}
+
+gboolean onMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
+  auto* loaded = static_cast<LoadedWindow*>(data);
+  if (loaded->frameTimer == 0 && loaded->frameTicks == 0) {
+    loaded->frameTimer = g_timeout_add(kFrameTickMs, onFrameTick, loaded);
+  }
+  return FALSE;
+}
+
+GtkWidget* createControl(const ControlDescription& control) {
+  switch (control.kind) {
+    case ControlKind::kEditBox: {
+      GtkWidget* entry = gtk_entry_new();
+      gtk_entry_set_max_length(GTK_ENTRY(entry), 0);  // no limit of its own
+      gtk_entry_set_activates_default(GTK_ENTRY(entry), FALSE);
+      gtk_entry_set_width_chars(GTK_ENTRY(entry), 1);  // never wider than described
+      const std::string text = gbkToUtf8(control.text);
+      gtk_entry_set_text(GTK_ENTRY(entry), text.c_str());
+      return entry;
+    }
+    case ControlKind::kPushButton: {
+      const std::string caption = gbkToUtf8(control.text);
+      GtkWidget* button = gtk_button_new_with_label(caption.c_str());
+      gtk_widget_set_can_default(button, FALSE);
+      GtkWidget* label = gtk_bin_get_child(GTK_BIN(button));
+      // A wrapping label would make GtkFixed grow the button to the wrapped
+      // height; a caption too wide is cut with an ellipsis instead.
+      if (GTK_IS_LABEL(label)) gtk_label_set_ellipsize(GTK_LABEL(label), PANGO_ELLIPSIZE_END);
+      return button;
+    }
+    case ControlKind::kSpeechRecognition: {
+      // Holds a place on the window but is never seen and never focused.
+      GtkWidget* area = gtk_drawing_area_new();
+      gtk_widget_set_no_show_all(area, TRUE);
+      return area;
+    }
+  }
+  return nullptr;
+}
+
+// A button whose theme minimum exceeds its described size loses the theme's
+// padding and minimum size (GtkFixed would otherwise grow it).
+void fitButton(GtkWidget* button, const Rect& place) {
+  const bool wasVisible = gtk_widget_get_visible(button);
+  gtk_widget_show(button);  // hidden widgets measure as 0x0
+  int minWidth = 0;
+  int minHeight = 0;
+  gtk_widget_get_preferred_width(button, &minWidth, nullptr);
+  gtk_widget_get_preferred_height_for_width(button, place.width, &minHeight, nullptr);
+  if (minWidth > place.width || minHeight > place.height) {
+    gtk_style_context_add_class(gtk_widget_get_style_context(button), kCompactButtonClass);
+  }
+  if (!wasVisible) gtk_widget_hide(button);
+}
+
+}  // namespace
+
+bool gtkDisplayIsOpen() { return gDisplayOpen; }
+
+GtkWindowSystem::GtkWindowSystem() = default;
+GtkWindowSystem::~GtkWindowSystem() = default;
+
+void GtkWindowSystem::preparePlatform() {
+  moveToProgramFolder();
+  if (!gtk_init_check(nullptr, nullptr)) {
+    std::fputs("qiduo: cannot open the X display; run it in a graphical session (DISPLAY)\n",
+               stderr);
+    fatalRuntimeError(gbk::kStartWindowFailed, 0);
+  }
+  gDisplayOpen = true;
+}
+
+void GtkWindowSystem::shutDownPlatform() {
+  for (auto& loaded : windows_) {
+    if (loaded->window != nullptr) gtk_widget_destroy(loaded->window);
+  }
+  windows_.clear();
+}
+
+bool GtkWindowSystem::createWindow(const WindowDescription& description) {
+  if (!gDisplayOpen || find(description.identity) != nullptr) return false;
+  installStyles();
+
+  auto loaded = std::make_unique<LoadedWindow>();
+  loaded->system = this;
+  loaded->description = &description;
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  if (window == nullptr) return false;
+  loaded->window = window;
+  gtk_window_set_title(GTK_WINDOW(window), gbkToUtf8(description.title).c_str());
+  gtk_window_set_resizable(GTK_WINDOW(window), description.resizable ? TRUE : FALSE);
+  gtk_window_set_default_size(GTK_WINDOW(window), description.width, description.height);
+
+  GtkWidget* fixed = gtk_fixed_new();
+  loaded->fixed = fixed;
+  gtk_widget_set_size_request(fixed, description.width, description.height);
+  gtk_container_add(GTK_CONTAINER(window), fixed);
+
+  // GtkFixed paints its children in the order they were put, the last on
+  // top; the description lists them the first on top.
+  for (std::size_t i = description.controlCount; i-- > 0;) {
+    const ControlDescription& control = description.controls[i];
+    GtkWidget* widget = createControl(control);
+    if (widget == nullptr) {
+      gtk_widget_destroy(window);
+      return false;
+    }
+    gtk_widget_set_size_request(widget, control.place.width, control.place.height);
+    const bool focusable = control.visible && control.enabled && control.tabStop;
+    gtk_widget_set_can_focus(widget, focusable ? TRUE : FALSE);
+    gtk_widget_set_sensitive(widget, control.enabled ? TRUE : FALSE);
+    gtk_fixed_put(GTK_FIXED(fixed), widget, control.place.left, control.place.top);
+    if (control.visible && control.kind != ControlKind::kSpeechRecognition) {
+      gtk_widget_show(widget);
+    }
+    if (control.kind == ControlKind::kPushButton) {
+      fitButton(widget, control.place);
+      g_signal_connect(widget, "clicked", G_CALLBACK(onButtonClicked), loaded.get());
+    }
+    loaded->controls.emplace_back(control.identity, widget);
+  }
+  gtk_widget_show(fixed);
+
+  const GdkRectangle screen = screenArea();
+  loaded->targetLeft = screen.x + centredCoordinate(screen.width, description.width);
+  loaded->targetTop = screen.y + centredCoordinate(screen.height, description.height);
+  gtk_window_move(GTK_WINDOW(window), loaded->targetLeft, loaded->targetTop);
+
+  g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), loaded.get());
+  g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), loaded.get());
+  g_signal_connect(window, "map-event", G_CALLBACK(onMapEvent), loaded.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
+                     auto* gone = static_cast<LoadedWindow*>(data);
+                     if (gone->frameTimer != 0) g_source_remove(gone->frameTimer);
+                     gone->frameTimer = 0;
+                     gone->window = nullptr;
+                     for (const auto& control : gone->controls) {
+                       raiseEvent(*gone->description, control.first, EventKind::kDestroyed);
+                     }
+                     gone->system->windowDestroyed();
+                   }),
+                   loaded.get());
+  windows_.push_back(std::move(loaded));
+  return true;
+}
+
+bool GtkWindowSystem::windowExists(std::uint32_t window) const { return find(window) != nullptr; }
+
+void GtkWindowSystem::showWindow(std::uint32_t window) {
+  LoadedWindow* loaded = find(window);
+  if (loaded == nullptr) return;
+  // The focus starts in the first control of the focus order.
+  const std::uint32_t first = nextInFocusOrder(*loaded->description, 0, false);
+  if (first != 0) loaded->focusControl(first);
+  gtk_widget_show(loaded->window);
+  // Activates it; with no window manager this gives it the X input focus.
+  gtk_window_present(GTK_WINDOW(loaded->window));
+}
+
+void GtkWindowSystem::runEventLoop() {
+  if (noticeOwner() == nullptr) return;
+  loopRunning_ = true;
+  gtk_main();
+  loopRunning_ = false;
+}
+
+TextValue GtkWindowSystem::readControlText(std::uint32_t window, std::uint32_t control) {
+  LoadedWindow* loaded = find(window);
+  if (loaded == nullptr) return nullptr;
+  GtkWidget* widget = loaded->widgetOf(control);
+  const char* utf8 = nullptr;
+  if (widget != nullptr && GTK_IS_ENTRY(widget)) {
+    utf8 = gtk_entry_get_text(GTK_ENTRY(widget));
+  } else if (widget != nullptr && GTK_IS_BUTTON(widget)) {
+    utf8 = gtk_button_get_label(GTK_BUTTON(widget));
+  }
+  if (utf8 == nullptr) return nullptr;
+  const std::string text = utf8ToGbk(utf8);
+  return copyToText(text.data(), text.size());
+}
+
+GtkWindow* GtkWindowSystem::noticeOwner() const {
+  for (const auto& loaded : windows_) {
+    if (loaded->window != nullptr) return GTK_WINDOW(loaded->window);
+  }
+  return nullptr;
+}
+
+GtkWindowSystem::LoadedWindow* GtkWindowSystem::find(std::uint32_t window) const {
+  for (const auto& loaded : windows_) {
+    if (loaded->window != nullptr && loaded->description->identity == window) return loaded.get();
+  }
+  return nullptr;
+}
+
+void GtkWindowSystem::windowDestroyed() {
+  // The loop ends once no window of the program is left.
+  if (loopRunning_ && noticeOwner() == nullptr) gtk_main_quit();
+}

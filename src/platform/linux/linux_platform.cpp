@@ -1,0 +1,23 @@
+#include "platform/linux/linux_platform.h"
+
+#include "base/fatal_error.h"
+#include "base/platform_services.h"
+#include "platform/linux/gtk_dialogs.h"
+#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/linux_shell.h"
+#include "platform/linux/speech/espeak_synthesizer.h"
+
+void installLinuxPlatform() {
+  static GtkWindowSystem windows;
+  static GtkNoticePresenter notices(windows);
+  static GioWebBrowser browser;
+  static LocalClock clock;
+
+  setFatalErrorPresenter(presentFatalErrorInGtk);
+  PlatformServices& services = platformServices();
+  services.windows = &windows;
+  services.notices = &notices;
+  services.browser = &browser;
+  services.clock = &clock;
+  services.synthesizer = &linuxSpeechSynthesizer();
+}

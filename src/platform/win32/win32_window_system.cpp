@@ -1,0 +1,474 @@
+// MainWindow on Win32: a fixed-size captioned window with EDIT and BUTTON
+// controls, its own Tab/Shift+Tab/Esc handling in the message loop, and the
+// hidden window of the recognition control.
+#include "platform/win32/win32_window_system.h"
+
+#include <objbase.h>
+#include <ole2.h>
+
+#include <string>
+
+#include "base/window_description.h"
+#include "platform/win32/speech_reco_window.h"
+#include "platform/win32/wide_text.h"
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"QiduoWindow";
+constexpr wchar_t kSpeechRecoClass[] = L"QiduoSpeechReco";
+constexpr int kFirstChildId = 100;
+
+Win32WindowSystem* gSystem = nullptr;
+
+HWND gSpeechRecoWindow = nullptr;
+SpeechRecoMessageHandler gSpeechRecoHandler = nullptr;
+
+WNDPROC gEditProcedure = nullptr;
+
+HFONT guiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+HINSTANCE moduleInstance() { return GetModuleHandleW(nullptr); }
+
+bool keyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
+
+// The height of one line of text in the edit box's font: that of "W".
+int lineHeight(HWND edit) {
+  HDC dc = GetDC(edit);
+  if (dc == nullptr) return 0;
+  HFONT font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
+  HGDIOBJ old = SelectObject(dc, font != nullptr ? font : guiFont());
+  SIZE size{};
+  GetTextExtentPoint32W(dc, L"W", 1, &size);
+  SelectObject(dc, old);
+  ReleaseDC(edit, dc);
+  return size.cy;
+}
+
+// The edit box keeps one line of text, centred vertically in its 40-pixel
+// box: its client area is cut to one line, and the bands above and below are
+// painted as part of the frame in the box's own white.
+LRESULT CALLBACK editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_NCCALCSIZE: {
+      const LRESULT result = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
+      RECT* client = wParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
+                                 : reinterpret_cast<RECT*>(lParam);
+      const int line = lineHeight(hwnd);
+      const int height = client->bottom - client->top;
+      if (line > 0 && line < height) {
+        client->top += (height - line) / 2;
+        client->bottom = client->top + line;
+      }
+      return wParam != 0 ? WVR_REDRAW : result;
+    }
+    case WM_NCPAINT: {
+      const LRESULT result = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
+      HDC dc = GetWindowDC(hwnd);
+      if (dc != nullptr) {
+        RECT window{};
+        GetWindowRect(hwnd, &window);
+        RECT client{};
+        GetClientRect(hwnd, &client);
+        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        OffsetRect(&client, -window.left, -window.top);
+        RECT inside{0, 0, window.right - window.left, window.bottom - window.top};
+        InflateRect(&inside, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+        ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
+        FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ReleaseDC(hwnd, dc);
+      }
+      return result;
+    }
+    case WM_NCHITTEST: {
+      // The bands belong to the box as far as the mouse is concerned.
+      const LRESULT hit = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
+      return hit == HTBORDER || hit == HTNOWHERE ? HTCLIENT : hit;
+    }
+    default:
+      return CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
+  }
+}
+
+LRESULT CALLBACK speechRecoProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) gSpeechRecoWindow = hwnd;
+  LRESULT result = 0;
+  const bool handled =
+      gSpeechRecoHandler != nullptr && gSpeechRecoHandler(message, wParam, lParam, &result);
+  if (message == WM_NCDESTROY && gSpeechRecoWindow == hwnd) gSpeechRecoWindow = nullptr;
+  // It never takes the focus, not even from a click.
+  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
+  return handled ? result : DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+HWND speechRecoWindow() { return gSpeechRecoWindow; }
+
+void setSpeechRecoMessageHandler(SpeechRecoMessageHandler handler) { gSpeechRecoHandler = handler; }
+
+Win32WindowSystem::~Win32WindowSystem() {
+  for (LoadedWindow* window : windows_) delete window;
+  if (gSystem == this) gSystem = nullptr;
+}
+
+void Win32WindowSystem::preparePlatform() {
+  gSystem = this;
+  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+
+  // The current directory is the program's own folder, whatever it was at
+  // launch. The backslash stays, so that a program at a drive's root gets
+  // "C:\" rather than the drive's current directory "C:".
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return;
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.rfind(L'\\');
+  if (slash == std::wstring::npos) return;
+  path.resize(slash + 1);
+  SetCurrentDirectoryW(path.c_str());
+}
+
+void Win32WindowSystem::shutDownPlatform() {
+  if (classesRegistered_) {
+    UnregisterClassW(kWindowClass, moduleInstance());
+    UnregisterClassW(kSpeechRecoClass, moduleInstance());
+    classesRegistered_ = false;
+  }
+  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
+  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
+  bigIcon_ = smallIcon_ = nullptr;
+  if (oleInitialized_) OleUninitialize();
+  oleInitialized_ = false;
+}
+
+bool Win32WindowSystem::registerClasses() {
+  if (classesRegistered_) return true;
+  HINSTANCE instance = moduleInstance();
+  bigIcon_ =
+      static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
+  smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
+                                             GetSystemMetrics(SM_CXSMICON),
+                                             GetSystemMetrics(SM_CYSMICON), 0));
+
+  WNDCLASSEXW window{};
+  window.cbSize = sizeof window;
+  window.style = CS_DBLCLKS;
+  window.lpfnWndProc = windowProcedure;
+  window.hInstance = instance;
+  window.hIcon = bigIcon_;
+  window.hIconSm = smallIcon_;
+  window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  window.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+  window.lpszClassName = kWindowClass;
+  if (RegisterClassExW(&window) == 0) return false;
+
+  WNDCLASSEXW reco{};
+  reco.cbSize = sizeof reco;
+  reco.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  reco.lpfnWndProc = speechRecoProcedure;
+  reco.hInstance = instance;
+  reco.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  reco.hbrBackground = nullptr;
+  reco.lpszClassName = kSpeechRecoClass;
+  if (RegisterClassExW(&reco) == 0) {
+    UnregisterClassW(kWindowClass, instance);
+    return false;
+  }
+  classesRegistered_ = true;
+  return true;
+}
+
+bool Win32WindowSystem::createWindow(const WindowDescription& description) {
+  gSystem = this;
+  if (!registerClasses()) return false;
+
+  DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+  if (description.minimizable) style |= WS_MINIMIZEBOX;
+  if (description.maximizable) style |= WS_MAXIMIZEBOX;
+  if (description.resizable) style |= WS_THICKFRAME;
+  const int left = centredCoordinate(GetSystemMetrics(SM_CXSCREEN), description.width);
+  const int top = centredCoordinate(GetSystemMetrics(SM_CYSCREEN), description.height);
+
+  auto* window = new LoadedWindow;
+  window->description = &description;
+  windows_.push_back(window);
+  const std::wstring title = wideFromGbk(description.title);
+  HWND hwnd = CreateWindowExW(0, kWindowClass, title.c_str(), style, left, top, description.width,
+                              description.height, nullptr, nullptr, moduleInstance(), window);
+  if (hwnd == nullptr) {
+    forgetWindow(nullptr);
+    return false;
+  }
+
+  RECT outer{};
+  GetWindowRect(hwnd, &outer);
+  if (outer.right - outer.left != description.width ||
+      outer.bottom - outer.top != description.height) {
+    SetWindowPos(hwnd, nullptr, outer.left, outer.top, description.width, description.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+
+  if (!createControls(*window)) {
+    DestroyWindow(hwnd);
+    return false;
+  }
+  return true;
+}
+
+bool Win32WindowSystem::createControls(LoadedWindow& window) {
+  const WindowDescription& description = *window.description;
+  HWND above = HWND_TOP;
+  for (std::size_t i = 0; i < description.controlCount; ++i) {
+    const ControlDescription& control = description.controls[i];
+    const wchar_t* className = L"BUTTON";
+    DWORD style = WS_CHILD;
+    DWORD extendedStyle = 0;
+    switch (control.kind) {
+      case ControlKind::kEditBox:
+        className = L"EDIT";
+        style |= ES_LEFT | ES_AUTOHSCROLL;
+        extendedStyle = WS_EX_CLIENTEDGE;
+        break;
+      case ControlKind::kPushButton:
+        style |= BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
+        break;
+      case ControlKind::kSpeechRecognition:
+        // Only receives the recognizer's notices: never shown, never
+        // disabled, never a tab stop.
+        className = kSpeechRecoClass;
+        style |= WS_CLIPSIBLINGS;
+        break;
+    }
+    if (control.kind != ControlKind::kSpeechRecognition) {
+      if (control.tabStop) style |= WS_TABSTOP;
+      if (!control.enabled) style |= WS_DISABLED;
+    }
+    const std::wstring text = wideFromGbk(control.text);
+    HWND hwnd = CreateWindowExW(
+        extendedStyle, className, text.c_str(), style, control.place.left, control.place.top,
+        control.place.width, control.place.height, window.handle,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + static_cast<int>(i))),
+        moduleInstance(), nullptr);
+    if (hwnd == nullptr) return false;
+    window.controls.push_back(hwnd);
+
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
+    if (control.kind == ControlKind::kEditBox) {
+      SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
+      gEditProcedure = reinterpret_cast<WNDPROC>(
+          SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProcedure)));
+      // Recompute the client area now that the font is known.
+      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // Stacking follows the stored order, the first on top.
+    SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    above = hwnd;
+  }
+  for (std::size_t i = 0; i < description.controlCount; ++i) {
+    const ControlDescription& control = description.controls[i];
+    if (control.visible && control.kind != ControlKind::kSpeechRecognition) {
+      ShowWindow(window.controls[i], SW_SHOWNA);
+    }
+  }
+  return true;
+}
+
+bool Win32WindowSystem::windowExists(std::uint32_t identity) const {
+  const LoadedWindow* window = findWindow(identity);
+  return window != nullptr && IsWindow(window->handle);
+}
+
+void Win32WindowSystem::showWindow(std::uint32_t identity) {
+  LoadedWindow* window = findWindow(identity);
+  if (window == nullptr) return;
+  ShowWindow(window->handle, SW_SHOW);
+  UpdateWindow(window->handle);
+}
+
+void Win32WindowSystem::runEventLoop() {
+  loopRequested_ = true;
+  if (windows_.empty()) return;
+  MSG msg;
+  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    if (handleWindowKey(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+}
+
+TextValue Win32WindowSystem::readControlText(std::uint32_t identity, std::uint32_t control) {
+  const LoadedWindow* window = findWindow(identity);
+  if (window == nullptr) return nullptr;
+  HWND hwnd = controlHandle(*window, control);
+  if (hwnd == nullptr) return nullptr;
+  const int length = GetWindowTextLengthW(hwnd);
+  if (length <= 0) return nullptr;
+  std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+  const int copied = GetWindowTextW(hwnd, wide.data(), length + 1);
+  wide.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+  const std::string bytes = gbkFromWide(wide);
+  return copyToText(bytes.data(), bytes.size());
+}
+
+// The window's own keys, taken before the control sees them. Ctrl, Shift or
+// Alt make a different key, except Shift+Tab. Enter and F1 go on to the
+// control untouched: no button is a default button.
+bool Win32WindowSystem::handleWindowKey(const MSG& msg) {
+  if (msg.message != WM_KEYDOWN) return false;
+  if (msg.wParam != VK_TAB && msg.wParam != VK_ESCAPE) return false;
+  LoadedWindow* window = findWindowOf(msg.hwnd);
+  if (window == nullptr) return false;
+  const bool shift = keyDown(VK_SHIFT);
+  if (keyDown(VK_CONTROL) || keyDown(VK_MENU)) return false;
+  if (msg.wParam == VK_TAB) {
+    const std::uint32_t current = controlIdentity(*window, GetFocus());
+    focusControl(*window, nextInFocusOrder(*window->description, current, shift));
+    return true;
+  }
+  if (shift) return false;
+  SendMessageW(window->handle, WM_CLOSE, 0, 0);
+  return true;
+}
+
+void Win32WindowSystem::focusControl(LoadedWindow& window, std::uint32_t control) {
+  HWND hwnd = controlHandle(window, control);
+  if (hwnd != nullptr) SetFocus(hwnd);
+}
+
+void Win32WindowSystem::restoreFocus(LoadedWindow& window) {
+  HWND remembered = window.rememberedFocus;
+  if (remembered != nullptr && IsWindow(remembered) && IsWindowVisible(remembered) &&
+      IsWindowEnabled(remembered)) {
+    SetFocus(remembered);
+    return;
+  }
+  focusControl(window, nextInFocusOrder(*window.description, 0, false));
+}
+
+LRESULT CALLBACK Win32WindowSystem::windowProcedure(HWND hwnd, UINT message, WPARAM wParam,
+                                                    LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* window =
+        static_cast<LoadedWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    window->handle = hwnd;
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
+  }
+  auto* window = reinterpret_cast<LoadedWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+  if (window == nullptr || gSystem == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return gSystem->handleMessage(*window, message, wParam, lParam);
+}
+
+LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPARAM wParam,
+                                         LPARAM lParam) {
+  HWND hwnd = window.handle;
+  const WindowDescription& description = *window.description;
+  switch (message) {
+    case WM_COMMAND:
+      if (HIWORD(wParam) == BN_CLICKED && lParam != 0) {
+        const std::uint32_t control = controlIdentity(window, reinterpret_cast<HWND>(lParam));
+        const ControlDescription* clicked = findControl(description, control);
+        if (clicked != nullptr && clicked->kind == ControlKind::kPushButton) {
+          raiseEvent(description, control, EventKind::kClicked);
+        }
+        return 0;
+      }
+      break;
+    case WM_CTLCOLOREDIT:
+      SetTextColor(reinterpret_cast<HDC>(wParam), RGB(0, 0, 0));
+      SetBkColor(reinterpret_cast<HDC>(wParam), RGB(255, 255, 255));
+      return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = GetFocus();
+        if (focus != nullptr && IsChild(hwnd, focus)) window.rememberedFocus = focus;
+        return 0;
+      }
+      if (HIWORD(wParam) == 0) {  // not minimised
+        restoreFocus(window);
+        return 0;
+      }
+      break;
+    case WM_SETFOCUS:
+      restoreFocus(window);
+      return 0;
+    case WM_CLOSE:
+      if (closeRequestAllowed(description)) DestroyWindow(hwnd);
+      return 0;
+    case WM_QUERYENDSESSION:
+      // The handler runs; with no verdict of its own the program never objects.
+      closeRequestAllowed(description);
+      return TRUE;
+    case WM_DESTROY:
+      for (std::size_t i = 0; i < description.controlCount; ++i) {
+        raiseEvent(description, description.controls[i].identity, EventKind::kDestroyed);
+      }
+      return 0;
+    case WM_NCDESTROY: {
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+      forgetWindow(hwnd);
+      if (windows_.empty() && loopRequested_) PostQuitMessage(0);
+      return result;
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+Win32WindowSystem::LoadedWindow* Win32WindowSystem::findWindow(std::uint32_t identity) {
+  for (LoadedWindow* window : windows_) {
+    if (window->description->identity == identity) return window;
+  }
+  return nullptr;
+}
+
+const Win32WindowSystem::LoadedWindow* Win32WindowSystem::findWindow(std::uint32_t identity) const {
+  for (const LoadedWindow* window : windows_) {
+    if (window->description->identity == identity) return window;
+  }
+  return nullptr;
+}
+
+Win32WindowSystem::LoadedWindow* Win32WindowSystem::findWindowOf(HWND hwnd) {
+  for (LoadedWindow* window : windows_) {
+    if (window->handle != nullptr && (hwnd == window->handle || IsChild(window->handle, hwnd))) {
+      return window;
+    }
+  }
+  return nullptr;
+}
+
+std::uint32_t Win32WindowSystem::controlIdentity(const LoadedWindow& window, HWND control) const {
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    if (window.controls[i] == control) return window.description->controls[i].identity;
+  }
+  return 0;
+}
+
+HWND Win32WindowSystem::controlHandle(const LoadedWindow& window, std::uint32_t control) const {
+  for (std::size_t i = 0; i < window.controls.size(); ++i) {
+    if (window.description->controls[i].identity == control) return window.controls[i];
+  }
+  return nullptr;
+}
+
+void Win32WindowSystem::forgetWindow(HWND handle) {
+  for (auto it = windows_.begin(); it != windows_.end(); ++it) {
+    if ((*it)->handle == handle) {
+      delete *it;
+      windows_.erase(it);
+      return;
+    }
+  }
+}

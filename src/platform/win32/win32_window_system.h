@@ -1,0 +1,54 @@
+// The Win32 windowing layer: builds windows from their descriptions, runs
+// the message loop with the window's own keys, and reads controls' texts.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "base/window_system.h"
+
+class Win32WindowSystem : public WindowSystem {
+ public:
+  Win32WindowSystem() = default;
+  Win32WindowSystem(const Win32WindowSystem&) = delete;
+  Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
+  ~Win32WindowSystem() override;
+
+  void preparePlatform() override;
+  void shutDownPlatform() override;
+  bool createWindow(const WindowDescription& window) override;
+  bool windowExists(std::uint32_t window) const override;
+  void showWindow(std::uint32_t window) override;
+  void runEventLoop() override;
+  TextValue readControlText(std::uint32_t window, std::uint32_t control) override;
+
+  struct LoadedWindow {
+    const WindowDescription* description = nullptr;
+    HWND handle = nullptr;
+    std::vector<HWND> controls;  // parallel to description->controls
+    HWND rememberedFocus = nullptr;
+  };
+
+ private:
+  static LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT handleMessage(LoadedWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
+  bool handleWindowKey(const MSG& msg);
+  bool registerClasses();
+  bool createControls(LoadedWindow& window);
+  void focusControl(LoadedWindow& window, std::uint32_t control);
+  void restoreFocus(LoadedWindow& window);
+  LoadedWindow* findWindow(std::uint32_t identity);
+  const LoadedWindow* findWindow(std::uint32_t identity) const;
+  LoadedWindow* findWindowOf(HWND hwnd);
+  std::uint32_t controlIdentity(const LoadedWindow& window, HWND control) const;
+  HWND controlHandle(const LoadedWindow& window, std::uint32_t control) const;
+  void forgetWindow(HWND handle);
+
+  std::vector<LoadedWindow*> windows_;
+  bool oleInitialized_ = false;
+  bool classesRegistered_ = false;
+  bool loopRequested_ = false;
+  HICON bigIcon_ = nullptr;
+  HICON smallIcon_ = nullptr;
+};

@@ -1,0 +1,679 @@
+"""End-to-end cases of the Linux program.
+
+Exact texts, extents and focus come from AT-SPI; keys and clicks are real X
+input through XTest (xdotool). Run by run-case.sh inside a private X server
+and D-Bus session:
+
+    driver.py CASE
+
+Every wait is bounded; every program started here is killed at exit.
+"""
+
+import atexit
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import Gio, GLib
+
+EXE = os.environ.get("QIDUO_EXE", "")
+FAULT_EXE = os.environ.get("QIDUO_FAULT_EXE", "")
+WITH_WM = os.environ.get("QIDUO_E2E_WM") == "1"
+URL_LOG = os.environ.get("BROWSER_LOG", "")
+
+SCREEN = (1024, 768)
+WINDOW_SIZE = (532, 250)
+# (1024 - 532) / 2, (768 - 250) / 2
+CENTRED = (246, 259)
+
+# Each visible control: accessible role, name and rectangle in the window.
+CONTROLS = {
+    "编辑框1": ("text", "", (120, 16, 240, 40)),
+    "按钮1": ("push button", "确定", (208, 104, 104, 48)),
+    "按钮2": ("push button", "语音识别", (336, 88, 56, 32)),
+}
+
+
+class CaseFailed(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise CaseFailed(message)
+
+
+def pump(seconds=0.0):
+    """Lets libatspi see the events that update its cache."""
+    context = GLib.MainContext.default()
+    end = time.monotonic() + seconds
+    while True:
+        while context.iteration(False):
+            pass
+        if time.monotonic() >= end:
+            return
+        time.sleep(0.01)
+
+
+def wait_for(what, predicate, timeout=5.0):
+    end = time.monotonic() + timeout
+    last_error = None
+    while True:
+        pump()
+        try:
+            value = predicate()
+            if value:
+                return value
+        except Exception as error:  # a widget going away mid-query
+            last_error = error
+        if time.monotonic() >= end:
+            detail = f" (last error: {last_error})" if last_error else ""
+            raise CaseFailed(f"timed out after {timeout:.1f} s waiting for {what}{detail}")
+        time.sleep(0.01)
+
+
+def stays(what, predicate, seconds):
+    """Checks that predicate holds for the whole period."""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        pump()
+        check(predicate(), f"{what} no longer held")
+        time.sleep(0.02)
+
+
+# ---------------------------------------------------------------- X helpers
+
+def run(*command, timeout=10):
+    return subprocess.run(command, capture_output=True, text=True, timeout=timeout, check=False)
+
+
+def key(*keys):
+    result = run("xdotool", "key", "--delay", "30", *keys)
+    check(result.returncode == 0, f"xdotool key {keys}: {result.stderr}")
+
+
+def click_at(x, y):
+    # mousemove --sync hangs when the pointer is already there: no --sync.
+    result = run("xdotool", "mousemove", str(x), str(y), "click", "1")
+    check(result.returncode == 0, f"xdotool click: {result.stderr}")
+
+
+def click_centre(accessible):
+    e = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    click_at(e.x + e.width // 2, e.y + e.height // 2)
+
+
+def xwindow_geometry(window_id):
+    out = run("xwininfo", "-id", str(window_id)).stdout
+    fields = {}
+    for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+        m = re.search(rf"{label}:\s+(-?\d+)", out)
+        check(m is not None, f"xwininfo gave no {label}: {out}")
+        fields[label] = int(m.group(1))
+    return (fields["Absolute upper-left X"], fields["Absolute upper-left Y"],
+            fields["Width"], fields["Height"])
+
+
+def xproperty(window_id, name):
+    return run("xprop", "-id", str(window_id), name).stdout.strip()
+
+
+def xwindow_title(window_id):
+    """The window's title as the window manager reads it (UTF-8)."""
+    result = run("xdotool", "getwindowname", str(window_id))
+    check(result.returncode == 0, f"no window {window_id}: {result.stderr}")
+    return result.stdout.rstrip("\n")
+
+
+def frame_rectangle(window_id):
+    """The outer frame: the client plus _NET_FRAME_EXTENTS when a WM set them."""
+    x, y, w, h = xwindow_geometry(window_id)
+    out = xproperty(window_id, "_NET_FRAME_EXTENTS")
+    m = re.search(r"=\s*(\d+), (\d+), (\d+), (\d+)", out)
+    if m is None:
+        return (x, y, w, h)
+    left, right, top, bottom = (int(v) for v in m.groups())
+    return (x - left, y - top, w + left + right, h + top + bottom)
+
+
+# ----------------------------------------------------------- the program
+
+_programs = []
+
+
+def _stop_programs():
+    for program in _programs:
+        if program.poll() is None:
+            program.kill()
+            program.wait()
+
+
+atexit.register(_stop_programs)
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+
+
+class Program:
+    def __init__(self, exe=None, env=None):
+        self.proc = subprocess.Popen([exe or EXE], env=env, stdout=subprocess.PIPE,
+                                     stderr=subprocess.PIPE)
+        _programs.append(self.proc)
+        self._app = None
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def wait_exit(self, timeout=5.0):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise CaseFailed(f"the program did not end within {timeout:.1f} s")
+
+    def stderr(self):
+        return self.proc.stderr.read().decode("utf-8", "replace")
+
+    def app(self):
+        if self._app is None:
+            def find():
+                for candidate in pyatspi.Registry.getDesktop(0):
+                    if candidate is not None and candidate.get_process_id() == self.proc.pid:
+                        return candidate
+                return None
+            self._app = wait_for("the program on the accessibility bus", find, 10)
+        return self._app
+
+    def top_levels(self, roles):
+        return [w for w in self.app() if w is not None and w.getRoleName() in roles
+                and w.getState().contains(pyatspi.STATE_SHOWING)]
+
+    def main_window(self):
+        return wait_for("MainWindow", lambda: self.top_levels(("frame",)) or None)[0]
+
+    def dialog(self, timeout=5.0):
+        return wait_for("a message box",
+                        lambda: self.top_levels(("alert", "dialog")) or None, timeout)[0]
+
+    def no_dialog(self):
+        return not self.top_levels(("alert", "dialog"))
+
+    def controls(self):
+        """编辑框1, 按钮1 and 按钮2 by role and name, plus every other child."""
+        panel = self.main_window()[0]
+        found, others = {}, []
+        for child in panel:
+            match = [n for n, (role, name, _) in CONTROLS.items()
+                     if child.getRoleName() == role and child.name == name]
+            if match:
+                found[match[0]] = child
+            else:
+                others.append(child)
+        check(set(found) == set(CONTROLS), f"controls found: {sorted(found)}")
+        return found, others
+
+    def control(self, name):
+        return self.controls()[0][name]
+
+    def xwindows(self):
+        out = run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)).stdout
+        return [int(w) for w in out.split()]
+
+    def main_xwindow(self):
+        def find():
+            ids = [w for w in self.xwindows() if xwindow_title(w) == ""]
+            return ids[0] if len(ids) == 1 else None
+        return wait_for("MainWindow's X window", find)
+
+    def edit_text(self):
+        return self.control("编辑框1").queryText().getText(0, -1)
+
+    def focused(self):
+        found, others = self.controls()
+        names = [n for n, c in found.items() if c.getState().contains(pyatspi.STATE_FOCUSED)]
+        names += ["other"] * sum(o.getState().contains(pyatspi.STATE_FOCUSED) for o in others)
+        return names
+
+
+def label_texts(accessible):
+    texts = []
+    for child in accessible:
+        if child is None:
+            continue
+        if child.getRoleName() == "label":
+            texts.append(child.queryText().getText(0, -1))
+        texts += label_texts(child)
+    return texts
+
+
+def find_button(accessible, names):
+    for child in accessible:
+        if child is None:
+            continue
+        if child.getRoleName() == "push button" and child.name in names:
+            return child
+        found = find_button(child, names)
+        if found is not None:
+            return found
+    return None
+
+
+def type_text(program, text):
+    """Types through the keyboard: ASCII in one go, other characters one by
+    one (xdotool remaps a spare keycode for each; waiting for each character
+    to arrive keeps the next remap from racing the program)."""
+    for part in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
+        before = program.edit_text()
+        result = run("xdotool", "type", "--delay", "40", part)
+        check(result.returncode == 0, f"xdotool type: {result.stderr}")
+        wait_for(f"{part!r} in 编辑框1", lambda: program.edit_text() == before + part
+                 or program.edit_text().startswith(before + part))
+
+
+def check_window_place(program, expected, timeout=5.0):
+    """MainWindow's outer frame at expected (x, y, w, h)."""
+    window = program.main_xwindow()
+    wait_for(f"the frame at {expected} (it is at {frame_rectangle(window)})",
+             lambda: frame_rectangle(window) == expected, timeout)
+
+
+# ------------------------------------------------------------------ cases
+
+def case_window_place_no_wm():
+    program = Program()
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    window = program.main_xwindow()
+    check(xwindow_title(window) == "", "the title is not empty")
+    check(re.fullmatch(r'WM_NAME\(\w+\) =( "")?', xproperty(window, "WM_NAME")),
+          f"WM_NAME: {xproperty(window, 'WM_NAME')}")
+    check(program.main_window().name == "", "the accessible frame has a name")
+    hints = xproperty(window, "WM_NORMAL_HINTS")
+    check("minimum size: 532 by 250" in hints and "maximum size: 532 by 250" in hints,
+          f"the window can be resized: {hints}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_frame_openbox():
+    check(WITH_WM, "this case needs the window manager")
+    program = Program()
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    window = program.main_xwindow()
+    # The frame really has decorations: the client is smaller than it.
+    client = xwindow_geometry(window)
+    check(client[2:] != WINDOW_SIZE, f"openbox did not decorate the window: client {client}")
+    actions = xproperty(window, "_NET_WM_ALLOWED_ACTIONS")
+    check("_NET_WM_ACTION_MINIMIZE" in actions, f"cannot be minimised: {actions}")
+    for refused in ("_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT",
+                    "_NET_WM_ACTION_RESIZE"):
+        check(refused not in actions, f"{refused} is allowed: {actions}")
+    # Controls keep their places relative to the client area.
+    check_control_rectangles(program)
+    # The frame stays put a while later (no late resize by the WM).
+    stays("the centred frame", lambda: frame_rectangle(window) == CENTRED + WINDOW_SIZE, 0.5)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def check_control_rectangles(program):
+    # The window's panel is its client area, inside any frame.
+    client = program.main_window()[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    found, others = program.controls()
+    for name, (_, _, (x, y, w, h)) in CONTROLS.items():
+        e = found[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        got = (e.x - client.x, e.y - client.y, e.width, e.height)
+        check(got == (x, y, w, h), f"{name} is at {got}, not {(x, y, w, h)}")
+        check(found[name].getState().contains(pyatspi.STATE_SHOWING), f"{name} is not shown")
+    # 语音识别1 is on the window but never shown nor focusable.
+    for other in others:
+        state = other.getState()
+        check(not state.contains(pyatspi.STATE_SHOWING), f"{other.getRoleName()} is shown")
+        check(not state.contains(pyatspi.STATE_FOCUSABLE), f"{other.getRoleName()} is focusable")
+
+
+def case_controls():
+    program = Program()
+    check_control_rectangles(program)
+    # The one line of text is centred vertically in the 40-pixel box.
+    type_text(program, "W")
+    entry = program.control("编辑框1")
+    box = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    char = entry.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+    box_centre = box.y + box.height / 2
+    char_centre = char[1] + char[3] / 2
+    check(abs(box_centre - char_centre) <= 2,
+          f"text line centred at {char_centre}, the box at {box_centre}")
+    # A long text scrolls sideways: the box keeps its size, the end stays in
+    # view and the start scrolls out.
+    long_text = "W" + "0123456789" * 10
+    type_text(program, long_text[1:])
+    check(program.edit_text() == long_text, "the long text was cut")
+    box_after = entry.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    check((box_after.width, box_after.height) == (240, 40), "the box changed size")
+    last = entry.queryText().getCharacterExtents(len(long_text) - 1, pyatspi.DESKTOP_COORDS)
+    first = entry.queryText().getCharacterExtents(0, pyatspi.DESKTOP_COORDS)
+    check(box.x <= last[0] < box.x + box.width, f"the last character is out of view at {last}")
+    check(first[0] < box.x, f"the text did not scroll: the first character is at {first}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_typing():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    # No click anywhere: the keys reach 编辑框1 because the focus starts there.
+    type_text(program, "Hello 123")
+    type_text(program, "你好，奇朵？")
+    check(program.edit_text() == "Hello 123你好，奇朵？", f"text: {program.edit_text()!r}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_tab_order():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    steps = [
+        ("Tab", "按钮1"), ("Tab", "按钮2"), ("Tab", "编辑框1"), ("Tab", "按钮1"),
+        ("shift+Tab", "编辑框1"), ("shift+Tab", "按钮2"), ("shift+Tab", "按钮1"),
+        ("shift+Tab", "编辑框1"),
+    ]
+    for pressed, expected in steps:
+        key(pressed)
+        wait_for(f"the focus on {expected} after {pressed} (it is on {program.focused()})",
+                 lambda: program.focused() == [expected], 3)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_esc_closes():
+    # Esc from each control of the focus order, reached by Tab.
+    for tabs, name in ((0, "编辑框1"), (1, "按钮1"), (2, "按钮2")):
+        program = Program()
+        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+        for _ in range(tabs):
+            key("Tab")
+        wait_for(f"the focus on {name}", lambda: program.focused() == [name])
+        key("Escape")
+        status = program.wait_exit()
+        check(status == 0, f"exit status {status} after Esc on {name}")
+
+
+def case_other_escapes_keep_window():
+    program = Program()
+    window = program.main_window()
+    for pressed in ("shift+Escape", "ctrl+Escape", "F1", "Return"):
+        key(pressed)
+        stays(f"MainWindow after {pressed}",
+              lambda: program.running() and window.getState().contains(pyatspi.STATE_SHOWING)
+              and program.no_dialog(), 0.4)
+    check(program.focused() == ["编辑框1"], f"the focus moved to {program.focused()}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_startup_failure():
+    program = Program(FAULT_EXE)
+    box = program.dialog(10)
+    check(program.top_levels(("frame",)) == [], "MainWindow was shown")
+    check(box.getRoleName() == "alert", f"role {box.getRoleName()}")
+    check(box.name == "Error", f"not an error box: {box.name!r}")
+    titles = [xwindow_title(w) for w in program.xwindows()]
+    check(titles == ["错误"], f"window titles {titles}")
+    texts = [t for t in label_texts(box) if t]
+    check(texts == ["运行时出错!\n\n错误信息：载入启动窗口失败\n"], f"box text {texts!r}")
+    ok = find_button(box, ("OK", "_OK", "确定"))
+    check(ok is not None, "no OK button")
+    click_centre(ok)
+    status = program.wait_exit()
+    check(status == 255, f"exit status {status}, not 255 (-1)")
+
+
+def case_no_display():
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    program = Program(env=env)
+    status = program.wait_exit(10)
+    err = program.stderr()
+    check(status == 255, f"exit status {status}, not 255")
+    for expected in ("错误", "运行时出错!", "错误信息：载入启动窗口失败", "display"):
+        check(expected in err, f"stderr lacks {expected!r}: {err!r}")
+
+
+def case_negative_control():
+    # The harness must be able to fail: the stored place 50, 50 is not where
+    # the window is, so that check has to fail while the true one passes.
+    program = Program()
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    try:
+        check_window_place(program, (50, 50) + WINDOW_SIZE, timeout=0.5)
+    except CaseFailed:
+        pass
+    else:
+        raise CaseFailed("a wrong expected place passed")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+# ---------------------------------------------------------- notices, URLs
+
+# The notice probe shows whatever the edit box holds and opens it when it is
+# an http URL.
+NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
+REPLY_PHRASE, REPLY = "我是奇朵", "我是奇朵"
+URL_PHRASE, URL = "http://www.bing.com", "http://www.bing.com"
+OK_NAMES = ("OK", "_OK", "确定", "确定(O)")
+
+
+def open_notice(program, phrase, expected_text, by_keyboard=False):
+    """Types the phrase, clicks 确定 (or presses Space on it) and returns the
+    notice, checked to be captioned "信息：" with the exact text, no icon and
+    one OK button."""
+    type_text(program, phrase)
+    if by_keyboard:
+        key("Tab")
+        wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
+        key("space")
+    else:
+        click_centre(program.control("按钮1"))
+    box = program.dialog()
+    check(box.name == "信息：", f"accessible name {box.name!r}")
+    titles = sorted(xwindow_title(w) for w in program.xwindows())
+    check(titles == ["", "信息："], f"window titles {titles}")
+    texts = label_texts(box)
+    check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
+          f"notice text {texts!r}, not {expected_text!r}")
+    kinds = set()
+
+    def collect(node):
+        for child in node:
+            if child is not None:
+                kinds.add(child.getRoleName())
+                collect(child)
+    collect(box)
+    check(not kinds & {"icon", "image"}, f"the notice has an icon: {kinds}")
+    ok = find_button(box, OK_NAMES)
+    check(ok is not None, "no OK button")
+    check(sum(1 for _ in iter_buttons(box)) == 1, "more than one button")
+    return box
+
+
+def iter_buttons(node):
+    for child in node:
+        if child is None:
+            continue
+        if child.getRoleName() == "push button":
+            yield child
+        yield from iter_buttons(child)
+
+
+def takes_input_again(program):
+    """After a notice: no box left, the program runs, and keys reach 编辑框1."""
+    wait_for("the notice to close", program.no_dialog)
+    check(program.running(), "the program ended")
+    before = program.edit_text()
+    focus = program.focused()
+    if focus != ["编辑框1"]:
+        click_centre(program.control("编辑框1"))
+        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    key("End")  # the click put the caret where it landed
+    type_text(program, "k")
+    check(program.edit_text() == before + "k", "the keys did not reach 编辑框1")
+
+
+def dismiss_by(box, way):
+    if way == "OK":
+        click_centre(find_button(box, OK_NAMES))
+    else:
+        key(way)
+
+
+def case_notice_caption_and_text():
+    program = Program(NOTICE_EXE)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    dismiss_by(box, "OK")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_empty_text():
+    program = Program(NOTICE_EXE)
+    box = open_notice(program, "", "")
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+
+
+def case_notice_dismissal():
+    # Each way of closing the notice, Esc included: it closes the notice and
+    # never the window.
+    program = Program(NOTICE_EXE)
+    for way in ("Escape", "Return", "space", "OK"):
+        program.control("编辑框1").queryEditableText().setTextContents("")
+        box = open_notice(program, REPLY_PHRASE, REPLY)
+        dismiss_by(box, way)
+        try:
+            takes_input_again(program)
+        except CaseFailed as failure:
+            raise CaseFailed(f"after {way}: {failure}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_blocks_main_window():
+    program = Program(NOTICE_EXE)
+    # Opened with Space, so no pointer grab of 确定 can be what blocks.
+    box = open_notice(program, REPLY_PHRASE, REPLY, by_keyboard=True)
+    text_before = program.edit_text()
+    # Even with the X input focus on MainWindow, neither clicks nor keys
+    # reach it.
+    main = program.main_xwindow()
+    result = run("xdotool", "windowfocus", "--sync", str(main))
+    check(result.returncode == 0, f"xdotool windowfocus: {result.stderr}")
+    area = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    clicked = []
+    for name in ("按钮1", "按钮2", "编辑框1"):
+        e = program.control(name).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # A point of the control that the notice does not cover.
+        # (On the line of text: the edit box's frame does not take clicks.)
+        middle = e.y + e.height // 2
+        for x, y in ((e.x + e.width // 5, middle), (e.x + e.width * 4 // 5, middle),
+                     (e.x + e.width // 2, middle)):
+            if not (area.x <= x < area.x + area.width and area.y <= y < area.y + area.height):
+                click_at(x, y)
+                clicked.append(name)
+                break
+    check("编辑框1" in clicked, "the notice covers all of 编辑框1")
+    key("x", "y", "BackSpace", "BackSpace", "BackSpace")
+    stays("the blocked window",
+          lambda: program.edit_text() == text_before and len(program.top_levels(
+              ("alert", "dialog"))) == 1 and program.running(), 0.5)
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_close_button_openbox():
+    check(WITH_WM, "this case needs the window manager")
+    program = Program(NOTICE_EXE)
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    # Centred over MainWindow and focused.
+    main = program.main_window().queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    area = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    dx = (area.x + area.width / 2) - (main.x + main.width / 2)
+    dy = (area.y + area.height / 2) - (main.y + main.height / 2)
+    check(abs(dx) <= 2 and abs(dy) <= 30, f"the notice is off centre by {dx}, {dy}")
+    wait_for("the notice to be active", lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
+    # openbox's Alt+F4 is its Close: the same request as the close button.
+    key("alt+F4")
+    takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def check_url_handler(expected_present):
+    handler = Gio.AppInfo.get_default_for_uri_scheme("http")
+    if expected_present:
+        check(handler is not None and handler.get_id() == "qiduo-url-recorder.desktop",
+              f"the URL recorder is not the http handler: {handler and handler.get_id()}")
+    else:
+        check(handler is None, f"an http handler exists: {handler and handler.get_id()}")
+
+
+def recorded_urls():
+    try:
+        with open(URL_LOG, encoding="utf-8") as log:
+            return log.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
+def case_navigation_url():
+    check_url_handler(True)
+    program = Program(NOTICE_EXE)
+    box = open_notice(program, URL_PHRASE, URL)
+    # The site opens only once the notice has been dismissed.
+    stays("no URL while the notice is up", lambda: recorded_urls() == [], 0.5)
+    dismiss_by(box, "Return")
+    wait_for(f"the URL {URL} at the browser (got {recorded_urls()})",
+             lambda: recorded_urls() == [URL], 10)
+    takes_input_again(program)
+    stays("one URL", lambda: recorded_urls() == [URL], 0.3)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_navigation_no_handler():
+    check_url_handler(False)
+    program = Program(NOTICE_EXE)
+    before = [program.main_xwindow()]
+    box = open_notice(program, URL_PHRASE, URL)
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+    # Nothing is shown: no box of the program, no new window.
+    stays("nothing shown", lambda: program.no_dialog()
+          and sorted(program.xwindows()) == before and program.running(), 1.0)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
+
+
+def main():
+    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
+        print(f"usage: driver.py {{{','.join(sorted(CASES))}}}", file=sys.stderr)
+        return 2
+    started = time.monotonic()
+    try:
+        CASES[sys.argv[1]]()
+    except CaseFailed as failure:
+        print(f"FAIL {sys.argv[1]}: {failure}", file=sys.stderr)
+        return 1
+    print(f"PASS {sys.argv[1]} in {time.monotonic() - started:.2f} s")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs one end-to-end case of the Linux program in a session of its own: a
+# private Xvfb (1024x768), openbox when asked, a URL recorder (or no URL
+# handler), a private D-Bus session for AT-SPI, and the Python driver.
+#
+#   run-case.sh [--wm] [--no-url-handler] CASE
+#
+# Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
+# twin). Exit status: 0 when the case passes.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+support=$(cd "$here/../../support" && pwd)
+wm=0
+url_handler=1
+while [ $# -gt 1 ]; do
+  case $1 in
+    --wm) wm=1 ;;
+    --no-url-handler) url_handler=0 ;;
+    *) echo "run-case: unknown option $1" >&2; exit 2 ;;
+  esac
+  shift
+done
+case_name=$1
+
+. "$support/x-session.sh"
+. "$support/url-handler.sh"
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-e2e-$case_name.XXXXXX")
+cleanup() {
+  qiduo_session_stop
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export GDK_GL=disable GDK_BACKEND=x11
+unset NO_AT_BRIDGE WAYLAND_DISPLAY GTK_MODULES
+export XDG_RUNTIME_DIR=$work/run
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+export HOME=$work/home
+mkdir -p "$HOME"
+
+qiduo_xvfb_start 1024x768
+if [ "$wm" = 1 ]; then qiduo_wm_start; fi
+if [ "$url_handler" = 1 ]; then
+  qiduo_url_recorder_setup "$work/xdg" "$work/urls.log"
+else
+  qiduo_no_url_handler_setup "$work/xdg"
+fi
+export QIDUO_E2E_WM=$wm
+
+# The driver stops the program itself (on exit and on SIGTERM); timeout
+# bounds the whole case.
+status=0
+timeout -k 5 60 dbus-run-session -- /usr/bin/python3 "$here/driver.py" "$case_name" || status=$?
+exit "$status"
