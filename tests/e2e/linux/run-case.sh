@@ -3,7 +3,7 @@
 # private Xvfb (1024x768), openbox when asked, a URL recorder (or no URL
 # handler), a private D-Bus session for AT-SPI, and the Python driver.
 #
-#   run-case.sh [--wm] [--no-url-handler] CASE
+#   run-case.sh [--wm] [--no-url-handler] [--pulse] CASE
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -13,10 +13,12 @@ here=$(cd "$(dirname "$0")" && pwd)
 support=$(cd "$here/../../support" && pwd)
 wm=0
 url_handler=1
+pulse=0
 while [ $# -gt 1 ]; do
   case $1 in
     --wm) wm=1 ;;
     --no-url-handler) url_handler=0 ;;
+    --pulse) pulse=1 ;;
     *) echo "run-case: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -25,9 +27,11 @@ case_name=$1
 
 . "$support/x-session.sh"
 . "$support/url-handler.sh"
+. "$support/pulse-session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-e2e-$case_name.XXXXXX")
 cleanup() {
+  pulse_session_stop
   qiduo_session_stop
   rm -rf "$work"
 }
@@ -50,6 +54,8 @@ else
   qiduo_no_url_handler_setup "$work/xdg"
 fi
 export QIDUO_E2E_WM=$wm
+# A private PulseAudio with a null sink "speaker" whose monitor the case records.
+if [ "$pulse" = 1 ]; then pulse_session_start 22050; fi
 
 # The driver stops the program itself (on exit and on SIGTERM); timeout
 # bounds the whole case.
