@@ -3,6 +3,7 @@
 #include "base/gbk_literals.h"
 #include "base/identities.h"
 #include "conversation/phrase_responder.h"
+#include "speech/recognition_control.h"
 #include "speech/voice.h"
 
 namespace {
@@ -26,12 +27,29 @@ constexpr std::uint32_t kFocusOrder[] = {identity::kEditBox, identity::kOkButton
 constexpr EventBinding kBindings[] = {
     {identity::kMainWindow, EventKind::kCreated,
      [] {
+       // 语音识别1's instance comes with the window, Idle.
+       createRecognitionControl(mainWindowDescription(), identity::kRecognitionControl);
        OnMainWindowCreated();
        return Verdict::kNone;
      }},
     {identity::kOkButton, EventKind::kClicked,
      [] {
        PhraseResponder();
+       return Verdict::kNone;
+     }},
+    {identity::kRecognitionButton, EventKind::kClicked,
+     [] {
+       OnRecognitionButtonClicked();
+       return Verdict::kNone;
+     }},
+    {identity::kMainWindow, EventKind::kCanBeClosed,
+     [] {
+       OnMainWindowCanClose();
+       return Verdict::kNone;
+     }},
+    {identity::kRecognitionControl, EventKind::kDestroyed,
+     [] {
+       OnRecognitionControlDestroyed();
        return Verdict::kNone;
      }},
 };

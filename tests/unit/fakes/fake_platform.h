@@ -117,11 +117,64 @@ class FakeSynthesizer : public SpeechSynthesizer {
   Journal& journal_;
 };
 
+class FakeDictationSession : public DictationSession {
+ public:
+  FakeDictationSession(Journal& journal, int& live, bool training)
+      : journal_(journal), live_(live), training_(training) {
+    ++live_;
+  }
+  ~FakeDictationSession() override {
+    journal_.push_back("delete session");
+    --live_;
+  }
+  bool showUserTraining() override {
+    journal_.push_back("training");
+    return training_;
+  }
+  void stop() override { journal_.push_back("stop"); }
+
+ private:
+  Journal& journal_;
+  int& live_;
+  bool training_;
+};
+
+// Journals "start:<language>,<engineKind>"; the sink of the last start is kept
+// so a test can hand it recognitions as the engine would.
+class FakeDictation : public DictationEngine {
+ public:
+  explicit FakeDictation(Journal& journal) : journal_(journal) {}
+  DictationSession* start(int language, int engineKind, RecognitionSink& target) override {
+    journal_.push_back("start:" + std::to_string(language) + "," + std::to_string(engineKind));
+    if (!available) return nullptr;
+    sink = &target;
+    return new FakeDictationSession(journal_, live, hasTraining);
+  }
+  // Delivers a fresh copy of the GBK text (null when empty) and gives back
+  // what the variable holds once the sink is done with it.
+  TextValue recognize(const std::string& gbk) {
+    TextValue text = copyToText(gbk.data(), gbk.size());
+    sink->onRecognized(text);
+    return text;
+  }
+  bool available = true;
+  bool hasTraining = true;
+  int live = 0;
+  RecognitionSink* sink = nullptr;
+
+ private:
+  Journal& journal_;
+};
+
 // Puts the fakes into platformServices() for one test and takes them out after.
 class FakePlatform {
  public:
   FakePlatform()
-      : windows(journal), notices(journal), browser(journal), synthesizer(journal) {
+      : windows(journal),
+        notices(journal),
+        browser(journal),
+        synthesizer(journal),
+        dictation(journal) {
     PlatformServices& services = platformServices();
     saved_ = services;
     services.windows = &windows;
@@ -129,7 +182,7 @@ class FakePlatform {
     services.browser = &browser;
     services.clock = &clock;
     services.synthesizer = &synthesizer;
-    services.dictation = nullptr;
+    services.dictation = &dictation;
   }
   ~FakePlatform() { platformServices() = saved_; }
   FakePlatform(const FakePlatform&) = delete;
@@ -141,6 +194,7 @@ class FakePlatform {
   FakeBrowser browser;
   FakeClock clock;
   FakeSynthesizer synthesizer;
+  FakeDictation dictation;
 
  private:
   PlatformServices saved_;

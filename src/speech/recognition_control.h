@@ -1,0 +1,48 @@
+// 语音识别1, the window's speech-recognition control. It has no visible
+// presence: it runs dictation through the platform's DictationEngine and
+// raises its `recognized` event with what the engine heard. Idle while it
+// holds no dictation session, Active while it does. Everything here runs on
+// the GUI thread.
+#pragma once
+
+#include <cstdint>
+
+#include "base/text_value.h"
+
+struct WindowDescription;
+
+// Makes the Idle instance of a recognition control on a window that has just
+// been built. A second call for the same control replaces the first.
+void createRecognitionControl(const WindowDescription& window, std::uint32_t control);
+// The control's window is going away: stops dictation without a word and
+// deletes the instance.
+void destroyRecognitionControl(std::uint32_t window, std::uint32_t control);
+
+// The control's operations, addressed by (window identity, control identity).
+// Each is false when the instance is gone or its window no longer exists.
+//
+// Starts dictation: `language` 0 prefers the Simplified Chinese engine, 1 the
+// English one; `engineKind` 0 the shared recognizer, 1 the in-process one.
+// False at once for any other value, and while already Active (nothing
+// changes then); false when the engine cannot start.
+bool startRecognition(std::uint32_t window, std::uint32_t control, int language, int engineKind);
+// Opens the engine's user-training window; false when Idle or when the engine
+// has none.
+bool showUserTraining(std::uint32_t window, std::uint32_t control);
+// Stops and releases the dictation session; false when it was Idle.
+bool stopRecognition(std::uint32_t window, std::uint32_t control);
+
+// While `recognized` is being dispatched: the variable holding the recognised
+// text (GBK, null when empty), passed by reference. A handler may read it or
+// put a text of its own there; whatever it holds afterwards is released.
+// Null outside the event.
+TextValue* recognizedTextArgument();
+
+// Handler of 按钮2's clicked event: starts dictation (Chinese, shared
+// recognizer) and opens the user-training window; results unused.
+void OnRecognitionButtonClicked();
+// Handler of MainWindow's can-be-closed event: stops dictation; no verdict,
+// so the close always goes on.
+void OnMainWindowCanClose();
+// Handler of 语音识别1's destroyed event.
+void OnRecognitionControlDestroyed();
