@@ -15,8 +15,10 @@ pulse_session_start() {
   PULSE_RATE=${1:-22050}
   PULSE_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-pulse.XXXXXX")
   # Clients find the server by PULSE_SERVER alone; the caller's HOME and
-  # XDG_RUNTIME_DIR stay as they are.
-  export PULSE_SERVER=unix:$PULSE_SESSION_DIR/pulse/native PULSE_LATENCY_MSEC=30
+  # XDG_RUNTIME_DIR stay as they are. No PULSE_LATENCY_MSEC: it would override
+  # the buffering of the program under test; the recorders here set their own.
+  export PULSE_SERVER=unix:$PULSE_SESSION_DIR/pulse/native
+  unset PULSE_LATENCY_MSEC
   XDG_RUNTIME_DIR=$PULSE_SESSION_DIR HOME=$PULSE_SESSION_DIR \
     timeout 15 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 \
     --log-target="file:$PULSE_SESSION_DIR/pa.log" \

@@ -30,9 +30,13 @@ namespace {
 // The one voice of espeak-ng 1.51 that reads hanzi as Mandarin; its
 // "latin as English" sibling, listed first, reads hanzi as English pinyin.
 constexpr char kPinyinLanguage[] = "cmn-latn-pinyin";
-// Audio the server holds ahead of playback: small, so speech starts soon
-// and a dropped voice goes quiet soon.
-constexpr int kTargetLatencyMs = 50;
+// Playback starts once this much audio is with the server, so a reply is
+// heard soon after it is asked for...
+constexpr int kStartAfterMs = 20;
+// ...and the server may hold this much ahead, so a busy machine that keeps
+// the speech thread waiting does not break the reply up. Dropping a voice
+// still silences it at once: its stream is closed.
+constexpr int kBufferAheadMs = 300;
 // Samples handed to PulseAudio per write; the speech thread checks between
 // writes whether the voice is still wanted.
 constexpr int kWriteChunkMs = 20;
@@ -128,8 +132,12 @@ pa_simple* openStream(int rate) {
   spec.channels = 1;
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = static_cast<std::uint32_t>(rate * kTargetLatencyMs / 1000) * sizeof(std::int16_t);
-  attr.prebuf = static_cast<std::uint32_t>(-1);
+  const auto bytesFor = [rate](int ms) {
+    return static_cast<std::uint32_t>(rate * ms / 1000) *
+           static_cast<std::uint32_t>(sizeof(std::int16_t));
+  };
+  attr.tlength = bytesFor(kBufferAheadMs);
+  attr.prebuf = bytesFor(kStartAfterMs);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
