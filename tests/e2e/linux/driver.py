@@ -711,11 +711,22 @@ def speech_workdir():
     return os.environ.get("XDG_RUNTIME_DIR", "/tmp")
 
 
+def ask(program, phrase):
+    """Puts the phrase into 编辑框1 (through AT-SPI: typing is not what these
+    cases test), clicks 确定 and returns the notice."""
+    program.control("编辑框1").queryEditableText().setTextContents(phrase)
+    wait_for(f"{phrase!r} in 编辑框1", lambda: program.edit_text() == phrase)
+    click_centre(program.control("按钮1"))
+    return program.dialog()
+
+
 def case_speech_reply_heard():
     check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
     recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
     program = Program()
-    box = open_notice(program, "你的名字是", "我是奇朵")
+    box = ask(program, "你的名字是")
+    texts = label_texts(box)
+    check(texts and texts[0] == "我是奇朵", f"notice text {texts!r}")
     # Nothing is spoken while the notice is up.
     pump(0.5)
     check(recording.loud_seconds() == 0, "speech before the notice was dismissed")
@@ -736,13 +747,11 @@ def case_speech_close_while_speaking():
     recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
     program = Program()
     # The date and time take about 7 s to say.
-    type_text(program, "现在的准确时间")
-    click_centre(program.control("按钮1"))
-    box = program.dialog()
+    box = ask(program, "现在的准确时间")
     dismiss_by(box, "Return")
     wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.3, 10)
-    key("Escape")
     started = time.monotonic()
+    key("Escape")
     status = program.wait_exit(3.0)
     took = time.monotonic() - started
     pump(0.1)  # the monitor's last block before the exit
