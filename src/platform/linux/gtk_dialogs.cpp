@@ -31,6 +31,15 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
   GtkWidget* dialog =
       gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", body.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), gbkToUtf8(caption).c_str());
+  if (type == GTK_MESSAGE_ERROR) {
+    // GTK 3 message boxes no longer show their type's icon; the error box
+    // has its stop sign all the same.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    GtkWidget* icon = gtk_image_new_from_icon_name("dialog-error", GTK_ICON_SIZE_DIALOG);
+    gtk_message_dialog_set_image(GTK_MESSAGE_DIALOG(dialog), icon);
+    gtk_widget_show(icon);
+    G_GNUC_END_IGNORE_DEPRECATIONS
+  }
   gtk_window_set_position(GTK_WINDOW(dialog),
                           owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   // Modal in the default window group: every window of the program stops

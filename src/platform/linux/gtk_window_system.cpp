@@ -11,9 +11,19 @@
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
 
+// The icon resources, compiled into the program (qiduo.gresource.xml).
+extern "C" void qiduo_register_resource(void);
+
 namespace {
 
 bool gDisplayOpen = false;
+
+constexpr const char* kIconResources[] = {
+    "/org/qiduo/icons/16.png",
+    "/org/qiduo/icons/32.png",
+    "/org/qiduo/icons/48.png",
+    "/org/qiduo/icons/64.png",
+};
 
 // Buttons smaller than the theme's minimum (语音识别 at 56x32) lose the
 // theme's padding and minimum size so that they keep their described size.
@@ -60,6 +70,23 @@ void installStyles() {
   g_object_unref(provider);
 }
 
+// The program's icon in every size it has, small and big alike; a window
+// without one just shows the desktop's default.
+void setProgramIcon(GtkWindow* window) {
+  static bool registered = false;
+  if (!registered) {
+    qiduo_register_resource();
+    registered = true;
+  }
+  GList* icons = nullptr;
+  for (const char* resource : kIconResources) {
+    GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource, nullptr);
+    if (icon != nullptr) icons = g_list_append(icons, icon);
+  }
+  gtk_window_set_icon_list(window, icons);
+  g_list_free_full(icons, g_object_unref);
+}
+
 bool isShiftOnly(guint modifiers) { return (modifiers & ~GDK_SHIFT_MASK) == 0; }
 
 }  // namespace
@@ -100,6 +127,18 @@ struct GtkWindowSystem::LoadedWindow {
     if (widget != nullptr) gtk_widget_grab_focus(widget);
   }
 
+  // Each control's destroyed event, in the description's order; the loop
+  // ends once no window of the program is left.
+  void destroyed() {
+    if (frameTimer != 0) g_source_remove(frameTimer);
+    frameTimer = 0;
+    window = nullptr;
+    for (std::size_t i = 0; i < description->controlCount; ++i) {
+      raiseEvent(*description, description->controls[i].identity, EventKind::kDestroyed);
+    }
+    system->windowDestroyed();
+  }
+
   // The close button, Alt+F4 and Esc all come here.
   void requestClose() {
     if (window != nullptr && closeRequestAllowed(*description)) gtk_widget_destroy(window);
@@ -119,6 +158,8 @@ void onButtonClicked(GtkButton* button, gpointer data) {
     }
   }
 }
+
+void onDestroy(GtkWidget*, gpointer data) { static_cast<LoadedWindow*>(data)->destroyed(); }
 
 gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   static_cast<LoadedWindow*>(data)->requestClose();
@@ -274,6 +315,9 @@ GtkWindowSystem::~GtkWindowSystem() = default;
 
 void GtkWindowSystem::preparePlatform() {
   moveToProgramFolder();
+  // X11 first (XWayland under Wayland): only there can a window place
+  // itself, and the window is centred by the program.
+  gdk_set_allowed_backends("x11,*");
   if (!gtk_init_check(nullptr, nullptr)) {
     std::fputs("qiduo: cannot open the X display; run it in a graphical session (DISPLAY)\n",
                stderr);
@@ -302,6 +346,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
   gtk_window_set_title(GTK_WINDOW(window), gbkToUtf8(description.title).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), description.resizable ? TRUE : FALSE);
   gtk_window_set_default_size(GTK_WINDOW(window), description.width, description.height);
+  setProgramIcon(GTK_WINDOW(window));
 
   GtkWidget* fixed = gtk_fixed_new();
   loaded->fixed = fixed;
@@ -341,17 +386,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
   g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), loaded.get());
   g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), loaded.get());
   g_signal_connect(window, "map-event", G_CALLBACK(onMapEvent), loaded.get());
-  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer data) {
-                     auto* gone = static_cast<LoadedWindow*>(data);
-                     if (gone->frameTimer != 0) g_source_remove(gone->frameTimer);
-                     gone->frameTimer = 0;
-                     gone->window = nullptr;
-                     for (const auto& control : gone->controls) {
-                       raiseEvent(*gone->description, control.first, EventKind::kDestroyed);
-                     }
-                     gone->system->windowDestroyed();
-                   }),
-                   loaded.get());
+  g_signal_connect(window, "destroy", G_CALLBACK(onDestroy), loaded.get());
   windows_.push_back(std::move(loaded));
   return true;
 }
@@ -406,6 +441,5 @@ GtkWindowSystem::LoadedWindow* GtkWindowSystem::find(std::uint32_t window) const
 }
 
 void GtkWindowSystem::windowDestroyed() {
-  // The loop ends once no window of the program is left.
   if (loopRunning_ && noticeOwner() == nullptr) gtk_main_quit();
 }

@@ -2,6 +2,7 @@
 
 #include "base/fatal_error.h"
 #include "base/platform_services.h"
+#include "platform/linux/dictation/linux_dictation.h"
 #include "platform/linux/gtk_dialogs.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/linux_shell.h"
@@ -20,4 +21,5 @@ void installLinuxPlatform() {
   services.browser = &browser;
   services.clock = &clock;
   services.synthesizer = &linuxSpeechSynthesizer();
+  services.dictation = &linuxDictationEngine();
 }

@@ -11,6 +11,7 @@ Every wait is bounded; every program started here is killed at exit.
 
 import array
 import atexit
+import glob
 import os
 import re
 import signal
@@ -26,7 +27,7 @@ FAULT_EXE = os.environ.get("QIDUO_FAULT_EXE", "")
 WITH_WM = os.environ.get("QIDUO_E2E_WM") == "1"
 URL_LOG = os.environ.get("BROWSER_LOG", "")
 
-SCREEN = (1024, 768)
+# Xvfb's screen is 1024x768 (run-case.sh).
 WINDOW_SIZE = (532, 250)
 # (1024 - 532) / 2, (768 - 250) / 2
 CENTRED = (246, 259)
@@ -130,6 +131,12 @@ def xwindow_title(window_id):
     return result.stdout.rstrip("\n")
 
 
+def active_xwindow():
+    """The window manager's active window, or None."""
+    result = run("xdotool", "getactivewindow")
+    return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
+
+
 def frame_rectangle(window_id):
     """The outer frame: the client plus _NET_FRAME_EXTENTS when a WM set them."""
     x, y, w, h = xwindow_geometry(window_id)
@@ -158,8 +165,8 @@ signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
 
 
 class Program:
-    def __init__(self, exe=None, env=None):
-        self.proc = subprocess.Popen([exe or EXE], env=env, stdout=subprocess.PIPE,
+    def __init__(self, exe=None, env=None, cwd=None):
+        self.proc = subprocess.Popen([exe or EXE], env=env, cwd=cwd, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE)
         _programs.append(self.proc)
         self._app = None
@@ -248,6 +255,15 @@ def label_texts(accessible):
     return texts
 
 
+def descendant_roles(accessible):
+    roles = set()
+    for child in accessible:
+        if child is not None:
+            roles.add(child.getRoleName())
+            roles |= descendant_roles(child)
+    return roles
+
+
 def find_button(accessible, names):
     for child in accessible:
         if child is None:
@@ -266,10 +282,12 @@ def type_text(program, text):
     to arrive keeps the next remap from racing the program)."""
     for part in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
         before = program.edit_text()
-        result = run("xdotool", "type", "--delay", "40", part)
+        # The remap is undone after the delay: give the program time to read
+        # the key first.
+        delay = "20" if part.isascii() else "120"
+        result = run("xdotool", "type", "--delay", delay, part)
         check(result.returncode == 0, f"xdotool type: {result.stderr}")
-        wait_for(f"{part!r} in 编辑框1", lambda: program.edit_text() == before + part
-                 or program.edit_text().startswith(before + part))
+        wait_for(f"{part!r} in 编辑框1", lambda: program.edit_text() == before + part)
 
 
 def check_window_place(program, expected, timeout=5.0):
@@ -289,9 +307,24 @@ def case_window_place_no_wm():
     check(re.fullmatch(r'WM_NAME\(\w+\) =( "")?', xproperty(window, "WM_NAME")),
           f"WM_NAME: {xproperty(window, 'WM_NAME')}")
     check(program.main_window().name == "", "the accessible frame has a name")
+    # The program's own icon, small and big.
+    icons = re.findall(r"Icon \((\d+) x (\d+)\)", xproperty(window, "_NET_WM_ICON"))
+    check(icons == [("16", "16"), ("32", "32"), ("48", "48"), ("64", "64")], f"icons {icons}")
     hints = xproperty(window, "WM_NORMAL_HINTS")
     check("minimum size: 532 by 250" in hints and "maximum size: 532 by 250" in hints,
           f"the window can be resized: {hints}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_small_screen():
+    # On a screen smaller than the window, it hangs over the top-left edges
+    # by the same amount on each side, and keeps its size.
+    width, height = (int(v) for v in os.environ["QIDUO_E2E_SCREEN"].split("x"))
+    check(width < WINDOW_SIZE[0] and height < WINDOW_SIZE[1], f"screen {width}x{height}")
+    expected = (int((width - WINDOW_SIZE[0]) / 2), int((height - WINDOW_SIZE[1]) / 2))
+    program = Program()
+    check_window_place(program, expected + WINDOW_SIZE)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
 
@@ -313,8 +346,13 @@ def case_frame_openbox():
     check_control_rectangles(program)
     # The frame stays put a while later (no late resize by the WM).
     stays("the centred frame", lambda: frame_rectangle(window) == CENTRED + WINDOW_SIZE, 0.5)
-    key("Escape")
-    check(program.wait_exit() == 0, "exit status after Esc")
+    wait_for("MainWindow to be active", lambda: active_xwindow() == window)
+    # Under the window manager too, typing goes into 编辑框1 without a click.
+    type_text(program, "ok 好")
+    # The close button: the rightmost of openbox's title bar (layout NLIMC).
+    x, y, w, _ = frame_rectangle(window)
+    click_at(x + w - 10, y + 10)
+    check(program.wait_exit() == 0, "exit status after the close button")
 
 
 def check_control_rectangles(program):
@@ -413,6 +451,28 @@ def case_other_escapes_keep_window():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
+def case_current_directory_and_second_instance():
+    # Started from elsewhere, each instance works in the program's own folder.
+    first = Program(cwd="/")
+    first.main_window()
+    folder = os.path.dirname(os.path.realpath(EXE))
+    check(os.readlink(f"/proc/{first.proc.pid}/cwd") == folder,
+          f"current directory {os.readlink(f'/proc/{first.proc.pid}/cwd')}, not {folder}")
+    # A second start opens a second, independent window at the same place.
+    second = Program(cwd="/tmp")
+    check_window_place(second, CENTRED + WINDOW_SIZE)
+    check(os.readlink(f"/proc/{second.proc.pid}/cwd") == folder, "second instance's folder")
+    first_window = first.main_xwindow()
+    check(second.main_xwindow() != first_window, "the second start reused the first window")
+    # Esc reaches the focused window, the second; the first stays.
+    key("Escape")
+    check(second.wait_exit() == 0, "the second instance's exit status")
+    stays("the first instance", first.running, 0.3)
+    run("xdotool", "windowfocus", "--sync", str(first_window))
+    key("Escape")
+    check(first.wait_exit() == 0, "the first instance's exit status")
+
+
 def case_startup_failure():
     program = Program(FAULT_EXE)
     box = program.dialog(10)
@@ -423,6 +483,8 @@ def case_startup_failure():
     check(titles == ["错误"], f"window titles {titles}")
     texts = [t for t in label_texts(box) if t]
     check(texts == ["运行时出错!\n\n错误信息：载入启动窗口失败\n"], f"box text {texts!r}")
+    check("icon" in descendant_roles(box), "the error box has no icon")
+    check(len(list(iter_buttons(box))) == 1, "the error box has more than one button")
     ok = find_button(box, ("OK", "_OK", "确定"))
     check(ok is not None, "no OK button")
     click_centre(ok)
@@ -457,11 +519,10 @@ def case_negative_control():
 
 # ---------------------------------------------------------- notices, URLs
 
-# The notice probe shows whatever the edit box holds and opens it when it is
-# an http URL.
+# The notice probe shows whatever the edit box holds (the empty text too).
 NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
-REPLY_PHRASE, REPLY = "我是奇朵", "我是奇朵"
-URL_PHRASE, URL = "http://www.bing.com", "http://www.bing.com"
+REPLY_PHRASE, REPLY = "你的名字是", "我是奇朵"
+URL_PHRASE, URL_REPLY, URL = "打开必应", "好的", "http://www.bing.com"
 OK_NAMES = ("OK", "_OK", "确定", "确定(O)")
 
 
@@ -483,14 +544,7 @@ def open_notice(program, phrase, expected_text, by_keyboard=False):
     texts = label_texts(box)
     check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
           f"notice text {texts!r}, not {expected_text!r}")
-    kinds = set()
-
-    def collect(node):
-        for child in node:
-            if child is not None:
-                kinds.add(child.getRoleName())
-                collect(child)
-    collect(box)
+    kinds = descendant_roles(box)
     check(not kinds & {"icon", "image"}, f"the notice has an icon: {kinds}")
     ok = find_button(box, OK_NAMES)
     check(ok is not None, "no OK button")
@@ -529,7 +583,7 @@ def dismiss_by(box, way):
 
 
 def case_notice_caption_and_text():
-    program = Program(NOTICE_EXE)
+    program = Program()
     box = open_notice(program, REPLY_PHRASE, REPLY)
     dismiss_by(box, "OK")
     takes_input_again(program)
@@ -537,17 +591,69 @@ def case_notice_caption_and_text():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
-def case_notice_empty_text():
-    program = Program(NOTICE_EXE)
-    box = open_notice(program, "", "")
-    dismiss_by(box, "Return")
+def case_enter_does_not_answer():
+    program = Program()
+    type_text(program, REPLY_PHRASE)
+    key("Return")
+    stays("no notice after Enter in 编辑框1", program.no_dialog, 0.7)
+    key("Tab")
+    wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
+    for pressed in ("Return", "KP_Enter"):
+        key(pressed)
+        stays(f"no notice after {pressed} on 按钮1", program.no_dialog, 0.7)
+    # Space on the same button does answer.
+    key("space")
+    box = program.dialog()
+    check(label_texts(box)[0] == REPLY, f"notice text {label_texts(box)!r}")
+    dismiss_by(box, "OK")
+    wait_for("the notice to close", program.no_dialog)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_chinese_locale():
+    # Under zh_CN the fonts and GTK's own texts change; the layout and the
+    # notice must not.
+    env = dict(os.environ, LANG="zh_CN.UTF-8", LC_ALL="zh_CN.UTF-8")
+    check("zh_cn.utf8" in run("locale", "-a").stdout.lower().split(),
+          "the zh_CN.UTF-8 locale is not generated (package locales)")
+    program = Program(env=env)
+    check_window_place(program, CENTRED + WINDOW_SIZE)
+    check_control_rectangles(program)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
+    check([b.name for b in iter_buttons(box)] == ["确定(O)"],
+          f"buttons {[b.name for b in iter_buttons(box)]}")
+    dismiss_by(box, "OK")
     takes_input_again(program)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
+def case_notice_probe_texts():
+    # What 编辑框1 holds, read as GBK and shown back in a notice by the probe:
+    # characters GBK cannot hold come back as "?", an empty box as an empty
+    # notice with the same caption and button.
+    program = Program(NOTICE_EXE)
+    cases = [
+        ("", ""),
+        ("a😀b", "a?b"),
+        ("€5 ½ 中文", "€5 ? 中文"),
+        ("长" * 200, "长" * 200),
+    ]
+    for content, shown in cases:
+        program.control("编辑框1").queryEditableText().setTextContents(content)
+        wait_for(f"{content[:10]!r} in 编辑框1", lambda: program.edit_text() == content)
+        box = open_notice(program, "", shown)
+        dismiss_by(box, "Return")
+        wait_for("the notice to close", program.no_dialog)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
 
 
 def case_notice_dismissal():
     # Each way of closing the notice, Esc included: it closes the notice and
     # never the window.
-    program = Program(NOTICE_EXE)
+    program = Program()
     for way in ("Escape", "Return", "space", "OK"):
         program.control("编辑框1").queryEditableText().setTextContents("")
         box = open_notice(program, REPLY_PHRASE, REPLY)
@@ -561,7 +667,7 @@ def case_notice_dismissal():
 
 
 def case_notice_blocks_main_window():
-    program = Program(NOTICE_EXE)
+    program = Program()
     # Opened with Space, so no pointer grab of 确定 can be what blocks.
     box = open_notice(program, REPLY_PHRASE, REPLY, by_keyboard=True)
     text_before = program.edit_text()
@@ -596,7 +702,7 @@ def case_notice_blocks_main_window():
 
 def case_notice_close_button_openbox():
     check(WITH_WM, "this case needs the window manager")
-    program = Program(NOTICE_EXE)
+    program = Program()
     check_window_place(program, CENTRED + WINDOW_SIZE)
     box = open_notice(program, REPLY_PHRASE, REPLY)
     # Centred over MainWindow and focused.
@@ -606,8 +712,11 @@ def case_notice_close_button_openbox():
     dy = (area.y + area.height / 2) - (main.y + main.height / 2)
     check(abs(dx) <= 2 and abs(dy) <= 30, f"the notice is off centre by {dx}, {dy}")
     wait_for("the notice to be active", lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
-    # openbox's Alt+F4 is its Close: the same request as the close button.
-    key("alt+F4")
+    # Its close button: the rightmost of openbox's title bar.
+    notice = [w for w in program.xwindows() if xwindow_title(w) == "信息："]
+    check(len(notice) == 1, "the notice's X window")
+    x, y, w, _ = frame_rectangle(notice[0])
+    click_at(x + w - 10, y + 10)
     takes_input_again(program)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
@@ -632,8 +741,8 @@ def recorded_urls():
 
 def case_navigation_url():
     check_url_handler(True)
-    program = Program(NOTICE_EXE)
-    box = open_notice(program, URL_PHRASE, URL)
+    program = Program()
+    box = open_notice(program, URL_PHRASE, URL_REPLY)
     # The site opens only once the notice has been dismissed.
     stays("no URL while the notice is up", lambda: recorded_urls() == [], 0.5)
     dismiss_by(box, "Return")
@@ -647,9 +756,9 @@ def case_navigation_url():
 
 def case_navigation_no_handler():
     check_url_handler(False)
-    program = Program(NOTICE_EXE)
+    program = Program()
     before = [program.main_xwindow()]
-    box = open_notice(program, URL_PHRASE, URL)
+    box = open_notice(program, URL_PHRASE, URL_REPLY)
     dismiss_by(box, "Return")
     takes_input_again(program)
     # Nothing is shown: no box of the program, no new window.
@@ -657,6 +766,172 @@ def case_navigation_no_handler():
           and sorted(program.xwindows()) == before and program.running(), 1.0)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
+
+
+# ------------------------------------------------------ the conversation
+
+HOME_PAGE_URL = os.environ.get("QIDUO_HOME_PAGE_URL", "")
+# The clock stands still at a Sunday morning for the clock replies.
+PINNED_TIME = "2026-03-15 09:07:05"
+PHRASES = [
+    ("你的性别是", "你觉得呢？", None),
+    ("现在几点了", "现在9点", None),
+    ("现在周几", "现在周1", None),  # Sunday is 1
+    ("现在的准确时间", "现在是2026年3月15日9时7分5秒", None),
+    ("你的名字是", "我是奇朵", None),
+    ("打开百度", "好的", "http://www.baidu.com"),
+    ("打开谷歌", "好的", "http://www.google.com"),
+    ("打开360搜索", "好的", "http://www.so.com"),
+    ("打开必应", "好的", "http://www.bing.com"),
+    ("打开本软件网址", "好的", HOME_PAGE_URL),
+]
+# Texts close to a phrase that must answer nothing.
+NEAR_MISSES = ["现在几点了 ", "现在几点了？", "打开３６０搜索", " 你的名字是", "打开必应。", ""]
+
+
+def pinned_clock_environment():
+    env = dict(os.environ)
+    libraries = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
+    check(libraries, "libfaketime is not installed (package faketime)")
+    env.update(LD_PRELOAD=libraries[0], FAKETIME=PINNED_TIME, TZ="UTC",
+               # GTK's timers keep running on the real monotonic clock.
+               FAKETIME_DONT_FAKE_MONOTONIC="1")
+    return env
+
+
+def clear_edit_box(program):
+    if program.focused() != ["编辑框1"]:
+        click_centre(program.control("编辑框1"))
+        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    key("ctrl+a", "BackSpace")
+    wait_for("an empty 编辑框1", lambda: program.edit_text() == "")
+
+
+def case_ten_phrases():
+    check_url_handler(True)
+    check(re.fullmatch(r"http://www\.[^/]+/", HOME_PAGE_URL), f"home page {HOME_PAGE_URL!r}")
+    program = Program(env=pinned_clock_environment())
+    urls = []
+    for phrase, reply, url in PHRASES:
+        clear_edit_box(program)
+        box = open_notice(program, phrase, reply)
+        stays(f"no URL while the notice for {phrase} is up", lambda: recorded_urls() == urls, 0.3)
+        dismiss_by(box, "Return")
+        wait_for("the notice to close", program.no_dialog)
+        if url is not None:
+            urls.append(url)
+            wait_for(f"{url} at the browser (got {recorded_urls()})",
+                     lambda: recorded_urls() == urls, 10)
+        stays(f"nothing more after {phrase}",
+              lambda: recorded_urls() == urls and program.no_dialog(), 0.3)
+    for text in NEAR_MISSES:
+        clear_edit_box(program)
+        type_text(program, text)
+        click_centre(program.control("按钮1"))
+        stays(f"no answer to {text!r}",
+              lambda: program.no_dialog() and recorded_urls() == urls, 0.7)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+# ---------------------------------------------------------------- dictation
+
+# Run inside tests/support/with-pulse-session.sh: the default source hears what is
+# played into the mic_feed sink. Recordings of real speech, never synthesised.
+DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
+SPEECH_DATA = "/usr/share/pocketsphinx/test/data"
+
+
+def recording_streams():
+    result = run("pactl", "list", "short", "source-outputs", timeout=5)
+    check(result.returncode == 0, f"pactl: {result.stderr}")
+    return len([line for line in result.stdout.splitlines() if line.strip()])
+
+
+def play_into_microphone(name):
+    player = subprocess.Popen(["paplay", "-d", "mic_feed", "--raw", "--format=s16le",
+                               "--rate=16000", "--channels=1", f"{SPEECH_DATA}/{name}"])
+    _programs.append(player)
+    return player
+
+
+def start_dictation(program):
+    """Clicks 按钮2 and waits for the program's recording stream."""
+    check(recording_streams() == 0, "something records before the click")
+    clicked = time.monotonic()
+    click_centre(program.control("按钮2"))
+    wait_for("the program to record", lambda: recording_streams() == 1, 5)
+    print(f"click to recording: {(time.monotonic() - clicked) * 1000:.0f} ms")
+
+
+def close_while_dictating(program):
+    closing = time.monotonic()
+    key("Escape")
+    status = program.wait_exit(timeout=1.0)
+    print(f"close while dictating to exit: {(time.monotonic() - closing) * 1000:.0f} ms")
+    check(status == 0, f"exit status {status}")
+    check(recording_streams() == 0, "a recording stream outlived the program")
+
+
+def case_dictation_recognized_event():
+    # The probe is the program plus a handler on 语音识别1's recognized event
+    # that logs the GBK bytes it is given.
+    log = os.path.join(os.environ["XDG_RUNTIME_DIR"], "recognized.log")
+    program = Program(DICTATION_EXE, dict(os.environ, QIDUO_RECOGNIZED_LOG=log))
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_text(program, "hello")
+    start_dictation(program)
+    played = time.monotonic()
+    play_into_microphone("goforward.raw")
+
+    def logged():
+        if not os.path.exists(log):
+            return None
+        with open(log) as lines:
+            return lines.read().split() or None
+    heard = wait_for("the recognized event", logged, 20)
+    print(f"recognized raised {time.monotonic() - played:.2f} s after playback began")
+    check(heard == ["go forward ten meters".encode("gbk").hex()], f"recognized with {heard}")
+    check(program.edit_text() == "hello" and program.no_dialog(), "the program reacted")
+    close_while_dictating(program)
+
+
+def case_dictation_changes_nothing():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_text(program, "hello")
+    start_dictation(program)
+    play_into_microphone("goforward.raw").wait(15)
+    # Recognition ends within about a second of the speech (see the case above).
+    stays("编辑框1 unchanged and no notice",
+          lambda: program.edit_text() == "hello" and program.no_dialog(), 4.0)
+    check(recording_streams() == 1, "dictation stopped by itself")
+    # Active: a second click starts nothing more.
+    click_centre(program.control("按钮2"))
+    stays("one recording stream", lambda: recording_streams() == 1, 1.0)
+    close_while_dictating(program)
+
+
+def case_dictation_close_at_once():
+    # Closed while the speech model is still loading.
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    start_dictation(program)
+    close_while_dictating(program)
+
+
+def case_dictation_without_audio_server():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    button = program.control("按钮2")
+    for _ in range(3):
+        click_centre(button)
+    stays("no notice, the program running",
+          lambda: program.no_dialog() and program.running(), 1.0)
+    click_centre(program.control("编辑框1"))
+    type_text(program, "ok")
+    check(program.edit_text() == "ok", "the window does not take input")
+    key("Escape")
+    check(program.wait_exit(timeout=1.0) == 0, "exit status after Esc")
 
 
 # ------------------------------------------------------------ speech (--pulse)

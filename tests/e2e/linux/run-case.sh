@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case of the Linux program in a session of its own: a
-# private Xvfb (1024x768), openbox when asked, a URL recorder (or no URL
+# private Xvfb (1024x768 unless asked), openbox when asked, a URL recorder (or no URL
 # handler), a private D-Bus session for AT-SPI, and the Python driver.
 #
-#   run-case.sh [--wm] [--no-url-handler] [--pulse] CASE
+#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--sound] [--pulse] CASE
+#
+# --sound keeps the caller's PULSE_SERVER (tests/support/with-pulse-session.sh);
+# --pulse starts a private one (tests/support/pulse-session.sh); otherwise the
+# case runs with no sound server.
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -13,11 +17,15 @@ here=$(cd "$(dirname "$0")" && pwd)
 support=$(cd "$here/../../support" && pwd)
 wm=0
 url_handler=1
+screen=1024x768
+sound=0
 pulse=0
 while [ $# -gt 1 ]; do
   case $1 in
     --wm) wm=1 ;;
     --no-url-handler) url_handler=0 ;;
+    --screen) screen=$2; shift ;;
+    --sound) sound=1 ;;
     --pulse) pulse=1 ;;
     *) echo "run-case: unknown option $1" >&2; exit 2 ;;
   esac
@@ -45,8 +53,11 @@ export XDG_RUNTIME_DIR=$work/run
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$work/home
 mkdir -p "$HOME"
+# No sound server: speech and dictation stay silent, and none is autospawned.
+if [ "$sound" = 0 ]; then export PULSE_SERVER=unix:$work/no-sound-server; fi
 
-qiduo_xvfb_start 1024x768
+qiduo_xvfb_start "$screen"
+export QIDUO_E2E_SCREEN=$screen
 if [ "$wm" = 1 ]; then qiduo_wm_start; fi
 if [ "$url_handler" = 1 ]; then
   qiduo_url_recorder_setup "$work/xdg" "$work/urls.log"
