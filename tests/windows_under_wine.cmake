@@ -7,6 +7,12 @@ set(QIDUO_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)
 add_test(NAME windows.unit_tests
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/unit/qiduo_unit_tests.exe)
 set_tests_properties(windows.unit_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)
+# Again under an English Wine (ANSI code page 1252): texts must still cross to
+# UTF-16 and SAPI as code page 936.
+add_test(NAME windows.unit_tests.en_US
+         COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/unit/qiduo_unit_tests.exe)
+set_tests_properties(windows.unit_tests.en_US PROPERTIES
+  TIMEOUT 300 RESOURCE_LOCK wine ENVIRONMENT "QIDUO_WINE_LOCALE=en_US.UTF-8")
 
 # qiduo.exe starts on a plain Windows: it imports system DLLs only.
 add_test(NAME windows.imports

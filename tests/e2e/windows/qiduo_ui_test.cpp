@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -613,11 +614,14 @@ void minimiseAndRestore() {
   PostMessageW(main.window, WM_SYSCOMMAND, SC_RESTORE, 0);
   check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored");
   foreground(main.window);
+  // Wine moves the restored window back in steps; wait for it to settle.
   RECT outer{};
-  GetWindowRect(main.window, &outer);
-  check(outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
-            outer.bottom - outer.top == 250,
-        "back at 246,259 532x250");
+  const auto atItsPlace = [&] {
+    GetWindowRect(main.window, &outer);
+    return outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
+           outer.bottom - outer.top == 250;
+  };
+  check(waitUntil(atItsPlace), "back at 246,259 532x250");
   checkFocus(main, main.okButton, "focus after restoring");
   // Maximising is not offered and does nothing.
   PostMessageW(main.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
@@ -730,6 +734,59 @@ void secondInstance() {
     checkEqual(exitCode, 0, "exit code");
   }
   check(first.running() && IsWindowVisible(one.window), "the first window is still open");
+}
+
+BOOL CALLBACK countWindowsOfProcess(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == search->first && IsWindowVisible(hwnd)) ++search->second;
+  return TRUE;
+}
+
+int visibleWindowCount(DWORD pid) {
+  std::pair<DWORD, int> search{pid, 0};
+  EnumWindows(countWindowsOfProcess, reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+// Wine's SAPI speaks nothing (Speak answers E_NOTIMPL) and has no recognizer:
+// a reply is still shown, 语音识别 shows nothing however often it is clicked,
+// and the program closes normally.
+void speechWithoutEngines() {
+  gCase = "speech without engines";
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window && main.edit && main.okButton && main.recognitionButton,
+             "MainWindow is shown")) {
+    return;
+  }
+  for (int click = 1; click <= 3; ++click) {
+    PostMessageW(main.recognitionButton, BM_CLICK, 0, 0);
+    Sleep(300);
+    const std::string what = "recognition click " + std::to_string(click);
+    checkEqual(visibleWindowCount(program.pid()), 1, what + " opens no window");
+    check(program.running() && IsWindowEnabled(main.window), what + " leaves the window usable");
+  }
+  checkText(controlText(main.edit), L"", "recognition typed nothing");
+
+  SetWindowTextW(main.edit, L"\u4f60\u7684\u540d\u5b57\u662f");  // 你的名字是
+  PostMessageW(main.okButton, BM_CLICK, 0, 0);
+  const MessageBoxState box = waitForMessageBox(program);
+  if (check(box.box != nullptr, "the reply is shown though it cannot be spoken")) {
+    checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+    PostMessageW(box.box, WM_COMMAND, IDOK, 0);
+  }
+  check(waitUntil(
+            [&] { return IsWindowEnabled(main.window) && visibleWindowCount(program.pid()) == 1; }),
+        "no error after the unspoken reply");
+
+  foreground(main.window);
+  pressKey(VK_ESCAPE);
+  DWORD exitCode = 0;
+  if (check(program.waitForExit(5000, &exitCode), "program ended")) {
+    checkEqual(exitCode, 0, "exit code");
+  }
 }
 
 void startUpFailure() {
@@ -1036,6 +1093,7 @@ int wmain(int argc, wchar_t** argv) {
   enterDoesNothing();
   closeRequests();
   secondInstance();
+  speechWithoutEngines();
   startUpFailure();
   notices();
   conversation();
