@@ -27,7 +27,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-export XDG_RUNTIME_DIR=$dir HOME=$dir PULSE_LATENCY_MSEC=30
+# No PULSE_LATENCY_MSEC: it would override the programs' own buffering (the
+# speech player buffers ahead; the dictation capture asks for 50 ms reads).
+export XDG_RUNTIME_DIR=$dir HOME=$dir
+unset PULSE_LATENCY_MSEC
 unset PULSE_SERVER
 
 timeout 10 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 \

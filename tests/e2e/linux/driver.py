@@ -9,6 +9,7 @@ and D-Bus session:
 Every wait is bounded; every program started here is killed at exit.
 """
 
+import array
 import atexit
 import glob
 import os
@@ -953,6 +954,113 @@ def case_dictation_without_audio_server():
     check(program.edit_text() == "ok", "the window does not take input")
     key("Escape")
     check(program.wait_exit(timeout=1.0) == 0, "exit status after Esc")
+
+
+# ------------------------------------------------------------ speech (--pulse)
+
+SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
+SPEECH_RATE = 22050
+
+
+class SinkRecording:
+    """Records the null sink "speaker" (raw s16le mono) while it is open."""
+
+    def __init__(self, path):
+        self.path = path
+        self._file = open(path, "wb")
+        self.proc = subprocess.Popen(
+            ["parec", "-d", "speaker.monitor", "--latency-msec=20", "--format=s16le",
+             f"--rate={SPEECH_RATE}", "--channels=1", "--raw"],
+            stdout=self._file, stderr=subprocess.DEVNULL)
+        _programs.append(self.proc)
+        time.sleep(0.2)
+
+    def stop(self):
+        time.sleep(0.3)  # what is still in the monitor's blocks
+        self.proc.terminate()
+        self.proc.wait(5)
+        self._file.close()
+
+    def loud_seconds(self):
+        samples = array.array("h")
+        with open(self.path, "rb") as raw:
+            samples.frombytes(raw.read())
+        return sum(1 for s in samples if abs(s) > 1000) / SPEECH_RATE
+
+
+def speech_match(recording, texts):
+    """Best normalised cross-correlation of each text, as the program's voice
+    says it, with the recording (speech_probe capture + match)."""
+    references = []
+    for i, text in enumerate(texts):
+        path = f"{recording}.ref{i}"
+        result = run(SPEECH_PROBE, "capture", text, path)
+        check(result.returncode == 0, f"capture of {text!r} failed: {result.stderr}")
+        references.append(path)
+    result = run(SPEECH_PROBE, "match", recording, *references, timeout=30)
+    check(result.returncode == 0, f"match failed: {result.stderr}")
+    scores = [float(line.split()[1]) for line in result.stdout.splitlines()]
+    print(f"correlations {dict(zip(texts, scores))}")
+    return scores
+
+
+def speech_workdir():
+    return os.environ.get("XDG_RUNTIME_DIR", "/tmp")
+
+
+def ask(program, phrase):
+    """Puts the phrase into 编辑框1 (through AT-SPI: typing is not what these
+    cases test), clicks 确定 and returns the notice."""
+    program.control("编辑框1").queryEditableText().setTextContents(phrase)
+    wait_for(f"{phrase!r} in 编辑框1", lambda: program.edit_text() == phrase)
+    click_centre(program.control("按钮1"))
+    return program.dialog()
+
+
+def case_speech_reply_heard():
+    check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
+    recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
+    program = Program()
+    box = ask(program, "你的名字是")
+    texts = label_texts(box)
+    check(texts and texts[0] == "我是奇朵", f"notice text {texts!r}")
+    # Nothing is spoken while the notice is up.
+    pump(0.5)
+    check(recording.loud_seconds() == 0, "speech before the notice was dismissed")
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+    wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.1, 10)
+    pump(1.5)  # 我是奇朵 lasts 1.2 s
+    recording.stop()
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+    same, other = speech_match(recording.path, ["我是奇朵", "你觉得呢？"])
+    check(same >= 0.9, f"the reply heard is not 我是奇朵 (correlation {same})")
+    check(other <= 0.5, f"a different reply matches what was heard ({other})")
+
+
+def case_speech_close_while_speaking():
+    check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
+    recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
+    program = Program()
+    # The date and time take about 7 s to say.
+    box = ask(program, "现在的准确时间")
+    dismiss_by(box, "Return")
+    wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.3, 10)
+    started = time.monotonic()
+    key("Escape")
+    status = program.wait_exit(3.0)
+    took = time.monotonic() - started
+    pump(0.1)  # the monitor's last block before the exit
+    heard_at_exit = recording.loud_seconds()
+    pump(1.0)
+    recording.stop()
+    heard_after = recording.loud_seconds() - heard_at_exit
+    print(f"exit status {status} {took:.2f} s after Esc; speech heard {heard_at_exit:.2f} s before, "
+          f"{heard_after:.2f} s after")
+    check(status == 0, f"exit status {status}")
+    check(took < 1.5, f"closing took {took:.2f} s: the speech held it up")
+    check(heard_after < 0.15, "the speech went on after the program ended")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
