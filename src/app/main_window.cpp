@@ -17,7 +17,7 @@ constexpr ControlDescription kControls[] = {
     {identity::kOkButton, "按钮1", ControlKind::kPushButton, {208, 104, 104, 48},
      gbk::kOkButtonText, true, true, true},
     {identity::kEditBox, "编辑框1", ControlKind::kEditBox, {120, 16, 240, 40}, nullptr, true, true,
-     true},
+     true, gbk::kEditBoxAccessibleName},
 };
 
 constexpr std::uint32_t kFocusOrder[] = {identity::kEditBox, identity::kOkButton,

@@ -13,6 +13,7 @@ const char kStartWindowFailed[17] = "\xD4\xD8\xC8\xEB\xC6\xF4\xB6\xAF\xB4\xB0\xB
 const char kNoticeCaption[7] = "\xD0\xC5\xCF\xA2\xA3\xBA";  // 信息：
 const char kOkButtonText[5] = "\xC8\xB7\xB6\xA8";  // 确定
 const char kRecognitionButtonText[9] = "\xD3\xEF\xD2\xF4\xCA\xB6\xB1\xF0";  // 语音识别
+const char kEditBoxAccessibleName[25] = "\xCA\xE4\xC8\xEB\xD2\xBB\xBE\xE4\xBB\xB0\xA3\xAC\xC8\xBB\xBA\xF3\xB5\xE3\xBB\xF7\xC8\xB7\xB6\xA8";  // 输入一句话，然后点击确定
 const char kPhraseGender[11] = "\xC4\xE3\xB5\xC4\xD0\xD4\xB1\xF0\xCA\xC7";  // 你的性别是
 const char kPhraseHour[11] = "\xCF\xD6\xD4\xDA\xBC\xB8\xB5\xE3\xC1\xCB";  // 现在几点了
 const char kPhraseWeekday[9] = "\xCF\xD6\xD4\xDA\xD6\xDC\xBC\xB8";  // 现在周几
@@ -58,6 +59,7 @@ const Literal* allGbkLiterals(std::size_t* count) {
       {kNoticeCaption, "kNoticeCaption"},
       {kOkButtonText, "kOkButtonText"},
       {kRecognitionButtonText, "kRecognitionButtonText"},
+      {kEditBoxAccessibleName, "kEditBoxAccessibleName"},
       {kPhraseGender, "kPhraseGender"},
       {kPhraseHour, "kPhraseHour"},
       {kPhraseWeekday, "kPhraseWeekday"},

@@ -18,6 +18,7 @@ extern const char kStartWindowFailed[17];  // 载入启动窗口失败  (start-u
 extern const char kNoticeCaption[7];  // 信息：  (caption of every notice (full-width colon A3 BA))
 extern const char kOkButtonText[5];  // 确定  (text of 按钮1)
 extern const char kRecognitionButtonText[9];  // 语音识别  (text of 按钮2)
+extern const char kEditBoxAccessibleName[25];  // 输入一句话，然后点击确定  (编辑框1's name for screen readers)
 extern const char kPhraseGender[11];  // 你的性别是  (phrase 1)
 extern const char kPhraseHour[11];  // 现在几点了  (phrase 2)
 extern const char kPhraseWeekday[9];  // 现在周几  (phrase 3)

@@ -3,11 +3,13 @@
 # private Xvfb (1024x768 unless asked), openbox when asked, a URL recorder (or no URL
 # handler), a private D-Bus session for AT-SPI, and the Python driver.
 #
-#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--pulse] [--valgrind]
-#               [--time-limit SECONDS] CASE
+#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--sound] [--pulse]
+#               [--valgrind] [--time-limit SECONDS] CASE
 #
-# --pulse gives the case a private PulseAudio server (null sink) instead of
-# none; --valgrind runs the program under memcheck (tests/sanitizers).
+# --sound keeps the caller's PULSE_SERVER (tests/support/with-pulse-session.sh);
+# --pulse starts a private one (tests/support/pulse-session.sh); otherwise the
+# case runs with no sound server. --valgrind runs the program under memcheck
+# (suppressions in tests/sanitizers); --time-limit bounds the case (60 s).
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -18,6 +20,7 @@ support=$(cd "$here/../../support" && pwd)
 wm=0
 url_handler=1
 screen=1024x768
+sound=0
 pulse=0
 valgrind=0
 time_limit=60
@@ -26,6 +29,7 @@ while [ $# -gt 1 ]; do
     --wm) wm=1 ;;
     --no-url-handler) url_handler=0 ;;
     --screen) screen=$2; shift ;;
+    --sound) sound=1 ;;
     --pulse) pulse=1 ;;
     --valgrind) valgrind=1 ;;
     --time-limit) time_limit=$2; shift ;;
@@ -41,8 +45,8 @@ case_name=$1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-e2e-$case_name.XXXXXX")
 cleanup() {
-  qiduo_session_stop
   pulse_session_stop
+  qiduo_session_stop
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -56,12 +60,21 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$work/home
 mkdir -p "$HOME"
 # No sound server: speech and dictation stay silent, and none is autospawned.
-export PULSE_SERVER=unix:$work/no-sound-server
+if [ "$sound" = 0 ]; then export PULSE_SERVER=unix:$work/no-sound-server; fi
+
+qiduo_xvfb_start "$screen"
+export QIDUO_E2E_SCREEN=$screen
+if [ "$wm" = 1 ]; then qiduo_wm_start; fi
+if [ "$url_handler" = 1 ]; then
+  qiduo_url_recorder_setup "$work/xdg" "$work/urls.log"
+else
+  qiduo_no_url_handler_setup "$work/xdg"
+fi
+export QIDUO_E2E_WM=$wm
+# A private PulseAudio with a null sink "speaker" whose monitor the case records.
 if [ "$pulse" = 1 ]; then
-  # The server keeps a runtime folder of its own; the program finds it
-  # through PULSE_SERVER. The driver may kill it (its PID file).
   pulse_session_start 22050
-  export XDG_RUNTIME_DIR=$work/run HOME=$work/home
+  # Cases may kill the server.
   export QIDUO_E2E_PULSE_PID_FILE=$PULSE_SESSION_DIR/pulse/pid
 fi
 if [ "$valgrind" = 1 ]; then
@@ -75,16 +88,6 @@ if [ "$valgrind" = 1 ]; then
   # Everything takes ten times as long.
   export QIDUO_E2E_SLOW=10
 fi
-
-qiduo_xvfb_start "$screen"
-export QIDUO_E2E_SCREEN=$screen
-if [ "$wm" = 1 ]; then qiduo_wm_start; fi
-if [ "$url_handler" = 1 ]; then
-  qiduo_url_recorder_setup "$work/xdg" "$work/urls.log"
-else
-  qiduo_no_url_handler_setup "$work/xdg"
-fi
-export QIDUO_E2E_WM=$wm
 
 # The driver stops the program itself (on exit and on SIGTERM); timeout
 # bounds the whole case.
