@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <utility>
@@ -89,6 +90,16 @@ std::wstring controlText(HWND hwnd) {
   wchar_t buffer[1024] = {};
   SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer));
   return buffer;
+}
+
+// The whole text of a control however long (WM_GETTEXTLENGTH first).
+std::wstring fullControlText(HWND hwnd) {
+  const auto length = static_cast<std::size_t>(SendMessageW(hwnd, WM_GETTEXTLENGTH, 0, 0));
+  std::wstring text(length + 1, L'\0');
+  const LRESULT copied =
+      SendMessageW(hwnd, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(copied));
+  return text;
 }
 
 std::wstring className(HWND hwnd) {
@@ -1063,6 +1074,87 @@ void notices() {
   }
 }
 
+// Bad input: a pasted text of 100,000 characters, an emoji typed as two
+// UTF-16 units, 50 clicks at once on 确定 with no phrase. None answers, the
+// edit box keeps all it was given (its limit is the system's), and the
+// program still answers 你的名字是 afterwards and closes with 0.
+void badInput() {
+  gCase = "bad input";
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
+
+  gCase = "bad input: long paste";
+  std::wstring longText;
+  while (longText.size() < 100000) longText += L"\u4f60\u7684\u540d\u5b57\u662fabc";
+  longText.resize(100000);
+  const std::size_t bytes = (longText.size() + 1) * sizeof(wchar_t);
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  if (check(block != nullptr && OpenClipboard(nullptr) != 0, "clipboard")) {
+    std::memcpy(GlobalLock(block), longText.c_str(), bytes);
+    GlobalUnlock(block);
+    EmptyClipboard();
+    check(SetClipboardData(CF_UNICODETEXT, block) != nullptr, "text on the clipboard");
+    CloseClipboard();
+  }
+  foreground(main.window);
+  clickOn(main.edit);
+  check(waitForFocus(main.window, main.edit), "edit box took the focus");
+  pressKey('V', {VK_CONTROL});
+  check(waitUntil([&] { return fullControlText(main.edit).size() == longText.size(); }, 10000),
+        "the edit box holds " + std::to_string(fullControlText(main.edit).size()) +
+            " characters, want 100000");
+  check(fullControlText(main.edit) == longText, "the pasted text is kept as it is");
+  clickOn(main.okButton);
+  const MessageBoxState afterLong = waitForMessageBox(program, 1500);
+  check(afterLong.box == nullptr, "no notice for the long text");
+  if (afterLong.box != nullptr) dismissWithEnter(afterLong.box);
+
+  gCase = "bad input: emoji";
+  const std::wstring emoji = L"\u4f60\u7684\u540d\u5b57\u662f\U0001F600";
+  if (askWith(main, emoji)) {
+    const MessageBoxState box = waitForMessageBox(program, 1500);
+    check(box.box == nullptr, "no notice for a phrase with an emoji");
+    if (box.box != nullptr) dismissWithEnter(box.box);
+  }
+
+  gCase = "bad input: 50 clicks";
+  const std::wstring noPhrase = L"\u4e0d\u662f\u77ed\u8bed";  // 不是短语
+  if (askWith(main, noPhrase)) {
+    RECT rect{};
+    GetWindowRect(main.okButton, &rect);
+    std::vector<INPUT> inputs(101);
+    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+    inputs[0].mi.dx = (rect.left + rect.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    inputs[0].mi.dy = (rect.top + rect.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    for (std::size_t i = 1; i < inputs.size(); ++i) {
+      inputs[i].mi.dwFlags = i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof inputs[0]);
+    const MessageBoxState box = waitForMessageBox(program, 1500);
+    check(box.box == nullptr, "no notice after 50 clicks");
+    if (box.box != nullptr) dismissWithEnter(box.box);
+    checkText(controlText(main.edit), noPhrase, "the text after the clicks");
+  }
+
+  gCase = "bad input: still answers";
+  if (askWith(main, L"\u4f60\u7684\u540d\u5b57\u662f")) {
+    const MessageBoxState box = waitForMessageBox(program);
+    if (check(box.box != nullptr, "notice shown")) {
+      checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+      dismissWithEnter(box.box);
+      check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled");
+    }
+  }
+  foreground(main.window);
+  pressKey(VK_ESCAPE);
+  DWORD exitCode = 1;
+  if (check(program.waitForExit(5000, &exitCode), "Esc closes the window")) {
+    checkEqual(exitCode, 0, "exit code");
+  }
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -1097,6 +1189,7 @@ int wmain(int argc, wchar_t** argv) {
   startUpFailure();
   notices();
   conversation();
+  badInput();
 
   std::printf("%d passed, %d failed\n", gPassed, gFailed);
   return gFailed == 0 ? 0 : 1;
