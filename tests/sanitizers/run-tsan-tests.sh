@@ -18,6 +18,7 @@ export TSAN_OPTIONS="halt_on_error=1:exitcode=66:second_deadlock_stack=1:ignore_
 
 case $what in
 speech)
+  # shellcheck source=../support/pulse-session.sh
   . "$support/pulse-session.sh"
   trap pulse_session_stop EXIT
   pulse_session_start 22050
