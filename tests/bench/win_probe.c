@@ -8,10 +8,11 @@
  * --type puts 你的名字是 into the window's edit box first. Prints one line of
  * key=value pairs (milliseconds, KiB). "Painted" means visible with no
  * update region left: its first WM_PAINT has been handled. */
+#include <windows.h>
+/* after windows.h, which it needs */
 #include <psapi.h>
 #include <stdio.h>
 #include <wchar.h>
-#include <windows.h>
 
 static LARGE_INTEGER frequency;
 static PROCESS_INFORMATION process;
