@@ -7,6 +7,12 @@ set(QIDUO_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)
 add_test(NAME windows.unit_tests
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/unit/qiduo_unit_tests.exe)
 set_tests_properties(windows.unit_tests PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)
+# Again under an English Wine (ANSI code page 1252): texts must still cross to
+# UTF-16 and SAPI as code page 936.
+add_test(NAME windows.unit_tests.en_US
+         COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/unit/qiduo_unit_tests.exe)
+set_tests_properties(windows.unit_tests.en_US PROPERTIES
+  TIMEOUT 300 RESOURCE_LOCK wine ENVIRONMENT "QIDUO_WINE_LOCALE=en_US.UTF-8")
 
 # qiduo.exe starts on a plain Windows: it imports system DLLs only.
 add_test(NAME windows.imports
@@ -28,3 +34,11 @@ endforeach()
 add_test(NAME windows.win32_backend
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_backend_tests.exe)
 set_tests_properties(windows.win32_backend PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)
+
+# Roles and names screen readers get. 77: Wine's oleacc could not annotate
+# the edit box's name, so that one check was skipped.
+add_test(NAME windows.e2e.accessibility
+         COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_accessibility_test.exe
+                 ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe)
+set_tests_properties(windows.e2e.accessibility PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine
+                     SKIP_RETURN_CODE 77)

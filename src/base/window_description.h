@@ -44,6 +44,9 @@ struct ControlDescription {
   bool visible;
   bool enabled;
   bool tabStop;
+  // What screen readers call the control when its text does not say it (an
+  // edit box); null keeps the platform's own name, e.g. a button's caption.
+  TextValue accessibleName = nullptr;
 };
 
 struct EventBinding {

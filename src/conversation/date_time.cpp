@@ -138,8 +138,8 @@ DateTimeComponents componentsOf(DateTimeValue value) {
   value += value < 0.0 ? -kHalfSecond : kHalfSecond;
   const double whole = std::trunc(value);
   const int dayNumber = static_cast<int>(whole);
-  // The fraction is below one day, but its product with 86400 can round up to
-  // a whole day; the cut second of the day is then the day's last.
+  // The fraction is below one day, so the cut is at most 86399; the bound
+  // only keeps the hour in 0..23 should rounding ever say otherwise.
   const int secondOfDay =
       std::min(static_cast<int>(std::fabs(value - whole) * kSecondsPerDay), kSecondsPerDay - 1);
 

@@ -105,8 +105,9 @@ std::string mandarinSpeechText(TextValue text) {
     if (year || fraction || digits.size() > kLongestAmount ||
         (digits.size() > 1 && digits[0] == '0')) {
       appendDigits(out, digits);
-    } else if (digits == "2" && characterIs(in, end, gbk::kHourSuffix)) {
-      out += gbk::kMandarinTwoOf;  // 两点
+    } else if (digits == "2" &&
+               (characterIs(in, end, gbk::kHourSuffix) || characterIs(in, end, gbk::kHour))) {
+      out += gbk::kMandarinTwoOf;  // the hour: 两点, 两时
     } else {
       std::uint64_t value = 0;
       for (char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');

@@ -45,9 +45,11 @@ class RecognitionControl final : public RecognitionSink {
   DictationSession* session_ = nullptr;
 };
 
+// Never destroyed: an instance still there at exit (a fatal error skips the
+// window's destruction) must not stop its engine from a static destructor.
 std::vector<std::unique_ptr<RecognitionControl>>& instances() {
-  static std::vector<std::unique_ptr<RecognitionControl>> all;
-  return all;
+  static auto* all = new std::vector<std::unique_ptr<RecognitionControl>>;
+  return *all;
 }
 
 TextValue* gRecognizedText = nullptr;

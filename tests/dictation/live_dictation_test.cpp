@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -215,6 +216,20 @@ TEST_F(LiveDictationTest, DestroyingTheControlWhileActiveStopsIt) {
   destroyRecognitionControl(kWindow, kControl);
   EXPECT_LT(millisecondsSince(begin), 200);
   expectNothingLeftWithin(1000);
+}
+
+TEST_F(LiveDictationTest, TheServerGoingAwayEndsListeningAndStopStaysPrompt) {
+  ASSERT_TRUE(start());
+  play("goforward.raw");
+  listenFor(20);
+  ASSERT_EQ(gHeard.size(), 1u);  // the decoder is running
+  ASSERT_EQ(std::system("timeout 5 pactl exit"), 0);
+  // The worker ends by itself: its read fails instead of blocking or spinning.
+  const auto begin = Clock::now();
+  while (threadCount() != threadsBefore_ && millisecondsSince(begin) < 2000) drainFor(20);
+  EXPECT_EQ(threadCount(), threadsBefore_);
+  EXPECT_LT(stop(), 200);  // still Active for the control; stopping is quick
+  EXPECT_FALSE(startRecognition(kWindow, kControl, 0, 0));  // no server now
 }
 
 TEST_F(LiveDictationTest, NoAudioServerFailsQuicklyAndSilently) {

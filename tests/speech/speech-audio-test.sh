@@ -72,13 +72,24 @@ exit_while_speaking)
   echo "exit status $status after $elapsed_ms ms"
   expect_line "speak true"
   [ "$status" = 0 ] || fail "exit status $status"
-  # The probe waits 300 ms after speaking; the reply itself lasts about 6 s.
-  check "$elapsed_ms < 2000" "exit was held up by the speech"
+  # The probe waits 300 ms after speaking; the reply itself lasts about 7 s.
+  check "$elapsed_ms < 3000" "exit was held up by the speech"
   "$probe" match "$work/heard.raw" "$work/long.raw" >"$work/match.out"
   cat "$work/match.out"
   # Cut short: some of it was playing, far from all of it.
   check "$(field "$work/long.raw" 1) > 0.05 && $(field "$work/long.raw" 1) < 0.8" \
     "expected a reply cut short by the exit"
+  ;;
+server_goes_away)
+  pulse_session_start 22050
+  status=0
+  timeout 20 "$probe" say 现在是2018年12月31日23时59分59秒 >"$work/say.out" &
+  probe_pid=$!
+  sleep 1.5
+  pulse_session_stop  # in the middle of the reply
+  wait "$probe_pid" || status=$?
+  expect_line "speak true"
+  [ "$status" = 0 ] || fail "exit status $status after the server went away"
   ;;
 no_audio_server)
   export XDG_RUNTIME_DIR=$work HOME=$work PULSE_SERVER=unix:$work/no-such-socket

@@ -14,9 +14,13 @@ PULSE_RATE=22050
 pulse_session_start() {
   PULSE_RATE=${1:-22050}
   PULSE_SESSION_DIR=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-pulse.XXXXXX")
-  export XDG_RUNTIME_DIR=$PULSE_SESSION_DIR HOME=$PULSE_SESSION_DIR PULSE_LATENCY_MSEC=30
+  # Clients find the server by PULSE_SERVER alone; the caller's HOME and
+  # XDG_RUNTIME_DIR stay as they are. No PULSE_LATENCY_MSEC: it would override
+  # the buffering of the program under test; the recorders here set their own.
   export PULSE_SERVER=unix:$PULSE_SESSION_DIR/pulse/native
-  timeout 15 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 \
+  unset PULSE_LATENCY_MSEC
+  XDG_RUNTIME_DIR=$PULSE_SESSION_DIR HOME=$PULSE_SESSION_DIR \
+    timeout 15 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 \
     --log-target="file:$PULSE_SESSION_DIR/pa.log" \
     --load="module-native-protocol-unix auth-anonymous=1" \
     --load="module-null-sink sink_name=speaker rate=$PULSE_RATE channels=1" \
@@ -62,12 +66,12 @@ pulse_session_stop() {
   [ -n "$PULSE_SESSION_DIR" ] || return 0
   local pid
   pid=$(cat "$PULSE_SESSION_DIR/pulse/pid" 2>/dev/null || true)
-  timeout 5 pulseaudio -k >/dev/null 2>&1 || true
+  XDG_RUNTIME_DIR=$PULSE_SESSION_DIR HOME=$PULSE_SESSION_DIR timeout 5 pulseaudio -k >/dev/null 2>&1 || true
   if [ -n "$pid" ]; then
     # -k only asks; the daemon still writes to its directory while it goes.
     for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then kill -9 "$pid" 2>/dev/null || true; fi
   fi
-  rm -rf "$PULSE_SESSION_DIR" 2>/dev/null || { sleep 0.5; rm -rf "$PULSE_SESSION_DIR"; }
+  for _ in 1 2 3 4 5; do rm -rf "$PULSE_SESSION_DIR" 2>/dev/null && break; sleep 0.2; done
   PULSE_SESSION_DIR=
 }

@@ -52,6 +52,12 @@ mkdir -p "$(dirname "$WINEPREFIX")"
     wineserver -w
     touch "$WINEPREFIX/.qiduo-ready"
   fi
+  # Wine draws the caption buttons with Marlett but does not find fonts-wine's
+  # copy by itself: without it screenshots show "0 1 r" for them.
+  fonts=$WINEPREFIX/drive_c/windows/Fonts
+  if [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ] && [ -f /usr/share/wine/fonts/marlett.ttf ]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$fonts/"
+  fi
 ) 9>"$WINEPREFIX.lock"
 
 status=0

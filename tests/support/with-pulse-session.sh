@@ -6,8 +6,9 @@
 # mic_feed is what a program recording "the microphone" hears:
 #   paplay -d mic_feed --raw --format=s16le --rate=16000 --channels=1 file.raw
 # mic_feed is kept busy with silence, or its monitor hands out 2 s blocks.
-# The command gets XDG_RUNTIME_DIR and HOME pointing at the server's folder;
-# the server, the feed and the folder are gone when this script ends.
+# The command gets XDG_RUNTIME_DIR and HOME pointing at the server's folder
+# and PULSE_SERVER naming its socket; the server, the feed and the folder are
+# gone when this script ends.
 set -u
 
 dir=$(mktemp -d /tmp/qiduo-pulse-XXXXXX)
@@ -26,7 +27,10 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-export XDG_RUNTIME_DIR=$dir HOME=$dir PULSE_LATENCY_MSEC=30
+# No PULSE_LATENCY_MSEC: it would override the programs' own buffering (the
+# speech player buffers ahead; the dictation capture asks for 50 ms reads).
+export XDG_RUNTIME_DIR=$dir HOME=$dir
+unset PULSE_LATENCY_MSEC
 unset PULSE_SERVER
 
 timeout 10 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 \
@@ -37,6 +41,8 @@ timeout 10 pulseaudio -n --daemonize=yes --use-pid-file=yes --exit-idle-time=-1 
   2>/dev/null || { echo "pulse-session: pulseaudio did not start" >&2; cat "$dir/pa.log" >&2; exit 1; }
 
 for _ in $(seq 50); do timeout 2 pactl info >/dev/null 2>&1 && break; sleep 0.1; done
+# Clients that get an XDG_RUNTIME_DIR of their own still find this server.
+export PULSE_SERVER=unix:$dir/pulse/native
 timeout 5 pactl set-default-sink speaker && timeout 5 pactl set-default-source mic_feed.monitor ||
   { echo "pulse-session: server not answering" >&2; exit 1; }
 

@@ -27,6 +27,7 @@ const LiteralCase kCases[] = {
     {gbk::kNoticeCaption, u8"信息："},
     {gbk::kOkButtonText, u8"确定"},
     {gbk::kRecognitionButtonText, u8"语音识别"},
+    {gbk::kEditBoxAccessibleName, u8"输入一句话，然后点击确定"},
     {gbk::kPhraseGender, u8"你的性别是"},
     {gbk::kPhraseHour, u8"现在几点了"},
     {gbk::kPhraseWeekday, u8"现在周几"},

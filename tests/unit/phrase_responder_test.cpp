@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "app/main_window.h"
+#include "base/identities.h"
 #include "base/text_encoding.h"
 #include "conversation/phrase_table.h"
 #include "fakes/fake_platform.h"
@@ -195,6 +197,14 @@ TEST_F(PhraseResponderTest, WithoutSpeechTheNoticeAndTheSiteStillHappen) {
   type(u8"现在几点了");
   PhraseResponder();
   EXPECT_EQ(effects(), (fakes::Journal{"notice:现在1点"}));
+}
+
+TEST_F(PhraseResponderTest, IsWhatAClickOnTheOkButtonRuns) {
+  type(u8"打开百度");
+  EXPECT_EQ(raiseEvent(mainWindowDescription(), identity::kOkButton, EventKind::kClicked),
+            Verdict::kNone);
+  EXPECT_EQ(effects(), (fakes::Journal{"notice:好的", "speak:好的", "open:http://www.baidu.com"}));
+  EXPECT_EQ(reads(), 10);
 }
 
 TEST(PhraseTableTest, SitesHaveTheirForm) {

@@ -40,6 +40,10 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
     gtk_widget_show(icon);
     G_GNUC_END_IGNORE_DEPRECATIONS
   }
+  // Wide enough for a window manager to show the caption over a short reply,
+  // as message boxes are sized for their caption on Windows.
+  constexpr int kLeastWidth = 200;
+  gtk_widget_set_size_request(dialog, kLeastWidth, -1);
   gtk_window_set_position(GTK_WINDOW(dialog),
                           owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
   // Modal in the default window group: every window of the program stops

@@ -363,6 +363,10 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
       return false;
     }
     gtk_widget_set_size_request(widget, control.place.width, control.place.height);
+    if (control.accessibleName != nullptr) {
+      atk_object_set_name(gtk_widget_get_accessible(widget),
+                          gbkToUtf8(control.accessibleName).c_str());
+    }
     const bool focusable = control.visible && control.enabled && control.tabStop;
     gtk_widget_set_can_focus(widget, focusable ? TRUE : FALSE);
     gtk_widget_set_sensitive(widget, control.enabled ? TRUE : FALSE);

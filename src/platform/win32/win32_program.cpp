@@ -3,6 +3,7 @@
 #include "app/start_program.h"
 #include "base/fatal_error.h"
 #include "base/platform_services.h"
+#include "platform/win32/speech/sapi_speech.h"
 #include "platform/win32/win32_services.h"
 
 int RunProgram(WindowSystem& windows) {
@@ -15,6 +16,8 @@ int RunProgram(WindowSystem& windows) {
   services.notices = &notices;
   services.browser = &browser;
   services.clock = &clock;
+  services.synthesizer = &sapiSpeechSynthesizer();
+  services.dictation = &sapiDictationEngine();
 
   StartProgram();
   ShutDownProgram();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "base/window_description.h"
+#include "platform/win32/accessible_names.h"
 #include "platform/win32/speech_reco_window.h"
 #include "platform/win32/wide_text.h"
 
@@ -262,6 +263,10 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
     window.controls.push_back(hwnd);
 
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
+    if (control.accessibleName != nullptr) {
+      // Failure leaves the system's default name; nothing else depends on it.
+      setAccessibleName(hwnd, wideFromGbk(control.accessibleName).c_str());
+    }
     if (control.kind == ControlKind::kEditBox) {
       SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
       gEditProcedure = reinterpret_cast<WNDPROC>(
@@ -345,6 +350,11 @@ void Win32WindowSystem::focusControl(LoadedWindow& window, std::uint32_t control
   if (hwnd != nullptr) SetFocus(hwnd);
 }
 
+void Win32WindowSystem::rememberFocus(LoadedWindow& window) {
+  HWND focus = GetFocus();
+  if (focus != nullptr && IsChild(window.handle, focus)) window.rememberedFocus = focus;
+}
+
 void Win32WindowSystem::restoreFocus(LoadedWindow& window) {
   HWND remembered = window.rememberedFocus;
   if (remembered != nullptr && IsWindow(remembered) && IsWindowVisible(remembered) &&
@@ -389,8 +399,7 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
       return reinterpret_cast<LRESULT>(GetStockObject(WHITE_BRUSH));
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = GetFocus();
-        if (focus != nullptr && IsChild(hwnd, focus)) window.rememberedFocus = focus;
+        rememberFocus(window);
         return 0;
       }
       if (HIWORD(wParam) == 0) {  // not minimised
@@ -399,8 +408,20 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
       }
       break;
     case WM_SETFOCUS:
-      restoreFocus(window);
+      // A minimised window keeps the focus itself until it is restored.
+      if (!IsIconic(hwnd)) restoreFocus(window);
       return 0;
+    case WM_SYSCOMMAND:
+      // Without a maximise button or a sizing frame, neither may happen by
+      // any other way either.
+      if (((wParam & 0xFFF0) == SC_MAXIMIZE && !description.maximizable) ||
+          ((wParam & 0xFFF0) == SC_SIZE && !description.resizable)) {
+        return 0;
+      }
+      // Minimising takes the focus from the control before the window is
+      // deactivated; keep it for the restore.
+      if ((wParam & 0xFFF0) == SC_MINIMIZE) rememberFocus(window);
+      break;
     case WM_CLOSE:
       if (closeRequestAllowed(description)) DestroyWindow(hwnd);
       return 0;
@@ -410,6 +431,9 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
       return TRUE;
     case WM_DESTROY:
       for (std::size_t i = 0; i < description.controlCount; ++i) {
+        if (description.controls[i].accessibleName != nullptr && i < window.controls.size()) {
+          clearAccessibleName(window.controls[i]);
+        }
         raiseEvent(description, description.controls[i].identity, EventKind::kDestroyed);
       }
       return 0;

@@ -37,6 +37,7 @@ class Win32WindowSystem : public WindowSystem {
   bool registerClasses();
   bool createControls(LoadedWindow& window);
   void focusControl(LoadedWindow& window, std::uint32_t control);
+  void rememberFocus(LoadedWindow& window);
   void restoreFocus(LoadedWindow& window);
   LoadedWindow* findWindow(std::uint32_t identity);
   const LoadedWindow* findWindow(std::uint32_t identity) const;

@@ -9,6 +9,7 @@ and D-Bus session:
 Every wait is bounded; every program started here is killed at exit.
 """
 
+import array
 import atexit
 import glob
 import os
@@ -33,7 +34,8 @@ CENTRED = (246, 259)
 
 # Each visible control: accessible role, name and rectangle in the window.
 CONTROLS = {
-    "编辑框1": ("text", "", (120, 16, 240, 40)),
+    # The edit box has no caption; its name says what to type.
+    "编辑框1": ("text", "输入一句话，然后点击确定", (120, 16, 240, 40)),
     "按钮1": ("push button", "确定", (208, 104, 104, 48)),
     "按钮2": ("push button", "语音识别", (336, 88, 56, 32)),
 }
@@ -437,6 +439,27 @@ def case_esc_closes():
         check(status == 0, f"exit status {status} after Esc on {name}")
 
 
+def case_accessible_names():
+    # What a screen reader announces: role and name of each control, the
+    # buttons' click action, and a name that stays put while the text changes.
+    program = Program()
+    found, _ = program.controls()
+    for name, (role, accessible_name, _) in CONTROLS.items():
+        control = found[name]
+        check(control.getRoleName() == role, f"{name}: role {control.getRoleName()!r}")
+        check(control.name == accessible_name, f"{name}: name {control.name!r}")
+    for name in ("按钮1", "按钮2"):
+        action = found[name].queryAction()
+        actions = [action.getName(i) for i in range(action.nActions)]
+        check("click" in actions, f"{name}: actions {actions}")
+    found["编辑框1"].queryEditableText().setTextContents("现在几点了")
+    wait_for("the typed text", lambda: program.edit_text() == "现在几点了")
+    check(program.control("编辑框1").name == CONTROLS["编辑框1"][1],
+          f"the edit box's name changed with its text: {program.control('编辑框1').name!r}")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+
+
 def case_other_escapes_keep_window():
     program = Program()
     window = program.main_window()
@@ -831,6 +854,213 @@ def case_ten_phrases():
               lambda: program.no_dialog() and recorded_urls() == urls, 0.7)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
+
+# ---------------------------------------------------------------- dictation
+
+# Run inside tests/support/with-pulse-session.sh: the default source hears what is
+# played into the mic_feed sink. Recordings of real speech, never synthesised.
+DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
+SPEECH_DATA = "/usr/share/pocketsphinx/test/data"
+
+
+def recording_streams():
+    result = run("pactl", "list", "short", "source-outputs", timeout=5)
+    check(result.returncode == 0, f"pactl: {result.stderr}")
+    return len([line for line in result.stdout.splitlines() if line.strip()])
+
+
+def play_into_microphone(name):
+    player = subprocess.Popen(["paplay", "-d", "mic_feed", "--raw", "--format=s16le",
+                               "--rate=16000", "--channels=1", f"{SPEECH_DATA}/{name}"])
+    _programs.append(player)
+    return player
+
+
+def start_dictation(program):
+    """Clicks 按钮2 and waits for the program's recording stream."""
+    check(recording_streams() == 0, "something records before the click")
+    clicked = time.monotonic()
+    click_centre(program.control("按钮2"))
+    wait_for("the program to record", lambda: recording_streams() == 1, 5)
+    print(f"click to recording: {(time.monotonic() - clicked) * 1000:.0f} ms")
+
+
+def close_while_dictating(program):
+    closing = time.monotonic()
+    key("Escape")
+    status = program.wait_exit(timeout=1.0)
+    print(f"close while dictating to exit: {(time.monotonic() - closing) * 1000:.0f} ms")
+    check(status == 0, f"exit status {status}")
+    check(recording_streams() == 0, "a recording stream outlived the program")
+
+
+def case_dictation_recognized_event():
+    # The probe is the program plus a handler on 语音识别1's recognized event
+    # that logs the GBK bytes it is given.
+    log = os.path.join(os.environ["XDG_RUNTIME_DIR"], "recognized.log")
+    program = Program(DICTATION_EXE, dict(os.environ, QIDUO_RECOGNIZED_LOG=log))
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_text(program, "hello")
+    start_dictation(program)
+    played = time.monotonic()
+    play_into_microphone("goforward.raw")
+
+    def logged():
+        if not os.path.exists(log):
+            return None
+        with open(log) as lines:
+            return lines.read().split() or None
+    heard = wait_for("the recognized event", logged, 20)
+    print(f"recognized raised {time.monotonic() - played:.2f} s after playback began")
+    check(heard == ["go forward ten meters".encode("gbk").hex()], f"recognized with {heard}")
+    check(program.edit_text() == "hello" and program.no_dialog(), "the program reacted")
+    close_while_dictating(program)
+
+
+def case_dictation_changes_nothing():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_text(program, "hello")
+    start_dictation(program)
+    play_into_microphone("goforward.raw").wait(15)
+    # Recognition ends within about a second of the speech (see the case above).
+    stays("编辑框1 unchanged and no notice",
+          lambda: program.edit_text() == "hello" and program.no_dialog(), 4.0)
+    check(recording_streams() == 1, "dictation stopped by itself")
+    # Active: a second click starts nothing more.
+    click_centre(program.control("按钮2"))
+    stays("one recording stream", lambda: recording_streams() == 1, 1.0)
+    close_while_dictating(program)
+
+
+def case_dictation_close_at_once():
+    # Closed while the speech model is still loading.
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    start_dictation(program)
+    close_while_dictating(program)
+
+
+def case_dictation_without_audio_server():
+    program = Program()
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    button = program.control("按钮2")
+    for _ in range(3):
+        click_centre(button)
+    stays("no notice, the program running",
+          lambda: program.no_dialog() and program.running(), 1.0)
+    click_centre(program.control("编辑框1"))
+    type_text(program, "ok")
+    check(program.edit_text() == "ok", "the window does not take input")
+    key("Escape")
+    check(program.wait_exit(timeout=1.0) == 0, "exit status after Esc")
+
+
+# ------------------------------------------------------------ speech (--pulse)
+
+SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
+SPEECH_RATE = 22050
+
+
+class SinkRecording:
+    """Records the null sink "speaker" (raw s16le mono) while it is open."""
+
+    def __init__(self, path):
+        self.path = path
+        self._file = open(path, "wb")
+        self.proc = subprocess.Popen(
+            ["parec", "-d", "speaker.monitor", "--latency-msec=20", "--format=s16le",
+             f"--rate={SPEECH_RATE}", "--channels=1", "--raw"],
+            stdout=self._file, stderr=subprocess.DEVNULL)
+        _programs.append(self.proc)
+        time.sleep(0.2)
+
+    def stop(self):
+        time.sleep(0.3)  # what is still in the monitor's blocks
+        self.proc.terminate()
+        self.proc.wait(5)
+        self._file.close()
+
+    def loud_seconds(self):
+        samples = array.array("h")
+        with open(self.path, "rb") as raw:
+            samples.frombytes(raw.read())
+        return sum(1 for s in samples if abs(s) > 1000) / SPEECH_RATE
+
+
+def speech_match(recording, texts):
+    """Best normalised cross-correlation of each text, as the program's voice
+    says it, with the recording (speech_probe capture + match)."""
+    references = []
+    for i, text in enumerate(texts):
+        path = f"{recording}.ref{i}"
+        result = run(SPEECH_PROBE, "capture", text, path)
+        check(result.returncode == 0, f"capture of {text!r} failed: {result.stderr}")
+        references.append(path)
+    result = run(SPEECH_PROBE, "match", recording, *references, timeout=30)
+    check(result.returncode == 0, f"match failed: {result.stderr}")
+    scores = [float(line.split()[1]) for line in result.stdout.splitlines()]
+    print(f"correlations {dict(zip(texts, scores))}")
+    return scores
+
+
+def speech_workdir():
+    return os.environ.get("XDG_RUNTIME_DIR", "/tmp")
+
+
+def ask(program, phrase):
+    """Puts the phrase into 编辑框1 (through AT-SPI: typing is not what these
+    cases test), clicks 确定 and returns the notice."""
+    program.control("编辑框1").queryEditableText().setTextContents(phrase)
+    wait_for(f"{phrase!r} in 编辑框1", lambda: program.edit_text() == phrase)
+    click_centre(program.control("按钮1"))
+    return program.dialog()
+
+
+def case_speech_reply_heard():
+    check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
+    recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
+    program = Program()
+    box = ask(program, "你的名字是")
+    texts = label_texts(box)
+    check(texts and texts[0] == "我是奇朵", f"notice text {texts!r}")
+    # Nothing is spoken while the notice is up.
+    pump(0.5)
+    check(recording.loud_seconds() == 0, "speech before the notice was dismissed")
+    dismiss_by(box, "Return")
+    takes_input_again(program)
+    wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.1, 10)
+    pump(1.5)  # 我是奇朵 lasts 1.2 s
+    recording.stop()
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
+    same, other = speech_match(recording.path, ["我是奇朵", "你觉得呢？"])
+    check(same >= 0.9, f"the reply heard is not 我是奇朵 (correlation {same})")
+    check(other <= 0.5, f"a different reply matches what was heard ({other})")
+
+
+def case_speech_close_while_speaking():
+    check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
+    recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
+    program = Program()
+    # The date and time take about 7 s to say.
+    box = ask(program, "现在的准确时间")
+    dismiss_by(box, "Return")
+    wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.3, 10)
+    started = time.monotonic()
+    key("Escape")
+    status = program.wait_exit(3.0)
+    took = time.monotonic() - started
+    pump(0.1)  # the monitor's last block before the exit
+    heard_at_exit = recording.loud_seconds()
+    pump(1.0)
+    recording.stop()
+    heard_after = recording.loud_seconds() - heard_at_exit
+    print(f"exit status {status} {took:.2f} s after Esc; speech heard {heard_at_exit:.2f} s before, "
+          f"{heard_after:.2f} s after")
+    check(status == 0, f"exit status {status}")
+    check(took < 1.5, f"closing took {took:.2f} s: the speech held it up")
+    check(heard_after < 0.15, "the speech went on after the program ended")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

@@ -3,7 +3,11 @@
 # private Xvfb (1024x768 unless asked), openbox when asked, a URL recorder (or no URL
 # handler), a private D-Bus session for AT-SPI, and the Python driver.
 #
-#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] CASE
+#   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--sound] [--pulse] CASE
+#
+# --sound keeps the caller's PULSE_SERVER (tests/support/with-pulse-session.sh);
+# --pulse starts a private one (tests/support/pulse-session.sh); otherwise the
+# case runs with no sound server.
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -14,11 +18,15 @@ support=$(cd "$here/../../support" && pwd)
 wm=0
 url_handler=1
 screen=1024x768
+sound=0
+pulse=0
 while [ $# -gt 1 ]; do
   case $1 in
     --wm) wm=1 ;;
     --no-url-handler) url_handler=0 ;;
     --screen) screen=$2; shift ;;
+    --sound) sound=1 ;;
+    --pulse) pulse=1 ;;
     *) echo "run-case: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -27,9 +35,11 @@ case_name=$1
 
 . "$support/x-session.sh"
 . "$support/url-handler.sh"
+. "$support/pulse-session.sh"
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-e2e-$case_name.XXXXXX")
 cleanup() {
+  pulse_session_stop
   qiduo_session_stop
   rm -rf "$work"
 }
@@ -44,7 +54,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export HOME=$work/home
 mkdir -p "$HOME"
 # No sound server: speech and dictation stay silent, and none is autospawned.
-export PULSE_SERVER=unix:$work/no-sound-server
+if [ "$sound" = 0 ]; then export PULSE_SERVER=unix:$work/no-sound-server; fi
 
 qiduo_xvfb_start "$screen"
 export QIDUO_E2E_SCREEN=$screen
@@ -55,6 +65,8 @@ else
   qiduo_no_url_handler_setup "$work/xdg"
 fi
 export QIDUO_E2E_WM=$wm
+# A private PulseAudio with a null sink "speaker" whose monitor the case records.
+if [ "$pulse" = 1 ]; then pulse_session_start 22050; fi
 
 # The driver stops the program itself (on exit and on SIGTERM); timeout
 # bounds the whole case.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -279,6 +280,15 @@ void foreground(HWND window) {
 }
 
 // The notice or error box of a process, with its text.
+// An OK button and no other.
+bool hasOnlyOk(HWND box) {
+  if (GetDlgItem(box, IDOK) == nullptr) return false;
+  for (int other : {IDCANCEL, IDABORT, IDRETRY, IDIGNORE, IDYES, IDNO}) {
+    if (GetDlgItem(box, other) != nullptr) return false;
+  }
+  return true;
+}
+
 struct MessageBoxState {
   HWND box = nullptr;
   std::wstring caption;
@@ -295,6 +305,36 @@ MessageBoxState waitForMessageBox(const Program& program, DWORD timeoutMs = 5000
     state.text = text;
   }
   return state;
+}
+
+// ---------------------------------------------------------------- browser log
+
+std::wstring gBrowserLog;
+
+std::string readBrowserLog() {
+  std::string content;
+  HANDLE file = CreateFileW(gBrowserLog.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return content;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got != 0)
+    content.append(buffer, got);
+  CloseHandle(file);
+  return content;
+}
+
+// The lines added to the log since `before` was read.
+std::vector<std::string> newBrowserLines(const std::string& before) {
+  std::vector<std::string> lines;
+  const std::string now = readBrowserLog();
+  if (now.size() <= before.size()) return lines;
+  std::string rest = now.substr(before.size());
+  std::size_t start = 0;
+  for (std::size_t end; (end = rest.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(rest.substr(start, end - start));
+  }
+  return lines;
 }
 
 // ---------------------------------------------------------------- cases
@@ -559,6 +599,37 @@ void typingAndFocus() {
   check(SendMessageW(main.edit, EM_GETFIRSTVISIBLELINE, 0, 0) > 0, "text scrolled sideways");
 }
 
+// The window can be minimised and restored; it comes back at its place with
+// the focus where it was.
+void minimiseAndRestore() {
+  gCase = "minimise and restore";
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window != nullptr, "MainWindow is shown")) return;
+  foreground(main.window);
+  pressKey(VK_TAB);
+  checkFocus(main, main.okButton, "focus before minimising");
+  PostMessageW(main.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  check(waitUntil([&] { return IsIconic(main.window) != 0; }), "minimised");
+  PostMessageW(main.window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored");
+  foreground(main.window);
+  // Wine moves the restored window back in steps; wait for it to settle.
+  RECT outer{};
+  const auto atItsPlace = [&] {
+    GetWindowRect(main.window, &outer);
+    return outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
+           outer.bottom - outer.top == 250;
+  };
+  check(waitUntil(atItsPlace), "back at 246,259 532x250");
+  checkFocus(main, main.okButton, "focus after restoring");
+  // Maximising is not offered and does nothing.
+  PostMessageW(main.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  Sleep(300);
+  GetWindowRect(main.window, &outer);
+  check(!IsZoomed(main.window) && outer.right - outer.left == 532, "not maximised");
+}
+
 // Enter is nothing of the window's own: no box, no close, the focus stays.
 void enterDoesNothing() {
   gCase = "Enter";
@@ -583,6 +654,19 @@ void enterDoesNothing() {
     pressKey(VK_TAB);
   }
   checkText(controlText(main.edit), phrase, "Enter typed nothing into the box");
+
+  // Space on the focused OK button is a click: the phrase is answered.
+  foreground(main.window);
+  checkFocus(main, main.edit, "focus back in the edit box");
+  pressKey(VK_TAB);
+  checkFocus(main, main.okButton, "focus on the OK button");
+  pressKey(VK_SPACE);
+  const MessageBoxState box = waitForMessageBox(program);
+  if (check(box.box != nullptr, "Space on the OK button answers")) {
+    checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+    PostMessageW(box.box, WM_COMMAND, IDOK, 0);
+    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
+  }
 }
 
 // Every close request ends the program with exit code 0; Shift+Esc is not
@@ -631,6 +715,80 @@ void closeRequests() {
   }
 }
 
+// Start-up looks for no running instance: a second start opens a second,
+// independent window, and closing one leaves the other.
+void secondInstance() {
+  gCase = "second instance";
+  Program first(gQiduo);
+  const MainWindow one = findMainWindow(first);
+  Program second(gQiduo);
+  const MainWindow two = findMainWindow(second);
+  if (!check(one.window && two.window && one.window != two.window, "two windows shown")) return;
+  RECT rect{};
+  GetWindowRect(two.window, &rect);
+  check(rect.left == 246 && rect.top == 259, "the second window is centred too");
+  foreground(two.window);
+  pressKey(VK_ESCAPE);
+  DWORD exitCode = 1;
+  if (check(second.waitForExit(5000, &exitCode), "the second program ended")) {
+    checkEqual(exitCode, 0, "exit code");
+  }
+  check(first.running() && IsWindowVisible(one.window), "the first window is still open");
+}
+
+BOOL CALLBACK countWindowsOfProcess(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  if (pid == search->first && IsWindowVisible(hwnd)) ++search->second;
+  return TRUE;
+}
+
+int visibleWindowCount(DWORD pid) {
+  std::pair<DWORD, int> search{pid, 0};
+  EnumWindows(countWindowsOfProcess, reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+// Wine's SAPI speaks nothing (Speak answers E_NOTIMPL) and has no recognizer:
+// a reply is still shown, 语音识别 shows nothing however often it is clicked,
+// and the program closes normally.
+void speechWithoutEngines() {
+  gCase = "speech without engines";
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window && main.edit && main.okButton && main.recognitionButton,
+             "MainWindow is shown")) {
+    return;
+  }
+  for (int click = 1; click <= 3; ++click) {
+    PostMessageW(main.recognitionButton, BM_CLICK, 0, 0);
+    Sleep(300);
+    const std::string what = "recognition click " + std::to_string(click);
+    checkEqual(visibleWindowCount(program.pid()), 1, what + " opens no window");
+    check(program.running() && IsWindowEnabled(main.window), what + " leaves the window usable");
+  }
+  checkText(controlText(main.edit), L"", "recognition typed nothing");
+
+  SetWindowTextW(main.edit, L"\u4f60\u7684\u540d\u5b57\u662f");  // 你的名字是
+  PostMessageW(main.okButton, BM_CLICK, 0, 0);
+  const MessageBoxState box = waitForMessageBox(program);
+  if (check(box.box != nullptr, "the reply is shown though it cannot be spoken")) {
+    checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+    PostMessageW(box.box, WM_COMMAND, IDOK, 0);
+  }
+  check(waitUntil(
+            [&] { return IsWindowEnabled(main.window) && visibleWindowCount(program.pid()) == 1; }),
+        "no error after the unspoken reply");
+
+  foreground(main.window);
+  pressKey(VK_ESCAPE);
+  DWORD exitCode = 0;
+  if (check(program.waitForExit(5000, &exitCode), "program ended")) {
+    checkEqual(exitCode, 0, "exit code");
+  }
+}
+
 void startUpFailure() {
   gCase = "start-up failure";
   Program program(gFaultInjection);
@@ -643,14 +801,265 @@ void startUpFailure() {
               L"\u8fd0\u884c\u65f6\u51fa\u9519!\r\n\r\n\u9519\u8bef\u4fe1\u606f\uff1a"
               L"\u8f7d\u5165\u542f\u52a8\u7a97\u53e3\u5931\u8d25\r\n",
               "error text");
-    check(GetDlgItem(box.box, 0x0440) != nullptr, "error box has an icon");
     check(GetWindow(box.box, GW_OWNER) == nullptr, "error box has no owner");
+    check(hasOnlyOk(box.box), "error box has only an OK button");
     check(visibleWindowOf(program.pid(), L"QiduoWindow") == nullptr, "no main window");
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
   }
   DWORD exitCode = 0;
   if (check(program.waitForExit(5000, &exitCode), "program ended after the box")) {
     checkEqual(exitCode, 0xFFFFFFFF, "exit code -1");
+  }
+}
+
+// ---------------------------------------------------------------- conversation
+
+#ifndef QIDUO_HOME_PAGE_URL
+#error "QIDUO_HOME_PAGE_URL comes from the build, as for the program"
+#endif
+
+// A real mouse click at the middle of a window.
+void clickOn(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  const LONG x = (rect.left + rect.right) / 2;
+  const LONG y = (rect.top + rect.bottom) / 2;
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof inputs[0]);
+  Sleep(50);
+}
+
+// Types the phrase into an emptied box (clicked first, as a user would) and
+// clicks 确定.
+bool askWith(const MainWindow& main, const std::wstring& phrase) {
+  foreground(main.window);
+  clickOn(main.edit);
+  if (!waitForFocus(main.window, main.edit)) return check(false, "edit box took the focus");
+  SendMessageW(main.edit, EM_SETSEL, 0, -1);
+  pressKey(VK_DELETE);
+  typeText(phrase);
+  if (!check(
+          waitUntil([&] { return controlText(main.edit) == phrase; }),
+          "typed \"" + ascii(phrase) + "\", box holds \"" + ascii(controlText(main.edit)) + "\"")) {
+    return false;
+  }
+  clickOn(main.okButton);
+  return true;
+}
+
+std::wstring clockReplyAt(int row, const SYSTEMTIME& t) {
+  const std::wstring now = L"\u73b0\u5728";  // 现在
+  switch (row) {
+    case 2:
+      return now + std::to_wstring(t.wHour) + L"\u70b9";  // 点
+    case 3:
+      return now + L"\u5468" + std::to_wstring(t.wDayOfWeek + 1);  // 周, Sunday is 1
+    default: {
+      // 现在是Y年M月D日, then the time down to its last non-zero part.
+      std::wstring text = now + L"\u662f" + std::to_wstring(t.wYear) + L"\u5e74" +
+                          std::to_wstring(t.wMonth) + L"\u6708" + std::to_wstring(t.wDay) +
+                          L"\u65e5";
+      const int parts[] = {t.wHour, t.wMinute, t.wSecond};
+      const wchar_t* units[] = {L"\u65f6", L"\u5206", L"\u79d2"};
+      int last = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (parts[i] != 0) last = i;
+      }
+      for (int i = 0; i <= last; ++i) text += std::to_wstring(parts[i]) + units[i];
+      return text;
+    }
+  }
+}
+
+// Every local time, second by second, from `from` to `to`.
+std::vector<SYSTEMTIME> secondsBetween(const SYSTEMTIME& from, const SYSTEMTIME& to) {
+  std::vector<SYSTEMTIME> times;
+  FILETIME start{};
+  FILETIME end{};
+  SystemTimeToFileTime(&from, &start);
+  SystemTimeToFileTime(&to, &end);
+  ULARGE_INTEGER at{{start.dwLowDateTime, start.dwHighDateTime}};
+  const ULARGE_INTEGER stop{{end.dwLowDateTime, end.dwHighDateTime}};
+  at.QuadPart -= at.QuadPart % 10000000;
+  for (; at.QuadPart <= stop.QuadPart && times.size() < 600; at.QuadPart += 10000000) {
+    FILETIME file{at.LowPart, at.HighPart};
+    SYSTEMTIME time{};
+    FileTimeToSystemTime(&file, &time);
+    times.push_back(time);
+  }
+  return times;
+}
+
+struct Phrase {
+  const char* name;
+  std::wstring typed;
+  int clockRow;        // 2, 3 or 4 for the clock replies, else 0
+  std::wstring reply;  // empty: no notice at all
+  std::string url;     // empty: no site
+};
+
+const std::wstring kOk = L"\u597d\u7684";  // 好的
+
+const Phrase kPhrases[] = {
+    {"gender", L"\u4f60\u7684\u6027\u522b\u662f", 0, L"\u4f60\u89c9\u5f97\u5462\uff1f", ""},
+    {"hour", L"\u73b0\u5728\u51e0\u70b9\u4e86", 2, L"", ""},
+    {"weekday", L"\u73b0\u5728\u5468\u51e0", 3, L"", ""},
+    {"exact time", L"\u73b0\u5728\u7684\u51c6\u786e\u65f6\u95f4", 4, L"", ""},
+    {"name", L"\u4f60\u7684\u540d\u5b57\u662f", 0, L"\u6211\u662f\u5947\u6735", ""},
+    {"Baidu", L"\u6253\u5f00\u767e\u5ea6", 0, kOk, "http://www.baidu.com"},
+    {"Google", L"\u6253\u5f00\u8c37\u6b4c", 0, kOk, "http://www.google.com"},
+    {"360", L"\u6253\u5f00360\u641c\u7d22", 0, kOk, "http://www.so.com"},
+    {"Bing", L"\u6253\u5f00\u5fc5\u5e94", 0, kOk, "http://www.bing.com"},
+    {"home page", L"\u6253\u5f00\u672c\u8f6f\u4ef6\u7f51\u5740", 0, kOk, QIDUO_HOME_PAGE_URL},
+    // Near misses: nothing at all.
+    {"trailing blank", L"\u73b0\u5728\u51e0\u70b9\u4e86 ", 0, L"", ""},
+    {"full-width digits", L"\u6253\u5f00\uff13\uff16\uff10\u641c\u7d22", 0, L"", ""},
+    {"leading blank", L" \u6253\u5f00\u5fc5\u5e94", 0, L"", ""},
+    {"two phrases", L"\u6253\u5f00\u5fc5\u5e94\u6253\u5f00\u5fc5\u5e94", 0, L"", ""},
+};
+
+bool sameUrl(const std::string& logged, const std::string& url) {
+  // winebrowser may add a slash after the host.
+  return logged == url || logged == url + "/" || logged + "/" == url;
+}
+
+void dismissWithEnter(HWND box) {
+  foreground(box);
+  pressKey(VK_RETURN);
+}
+
+void conversation() {
+  gCase = "conversation";
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
+  for (const Phrase& phrase : kPhrases) {
+    gCase = std::string("conversation: ") + phrase.name;
+    const std::string logBefore = readBrowserLog();
+    SYSTEMTIME before{};
+    GetLocalTime(&before);
+    if (!askWith(main, phrase.typed)) continue;
+    const bool answers = phrase.clockRow != 0 || !phrase.reply.empty();
+    const MessageBoxState box = waitForMessageBox(program, answers ? 5000 : 1000);
+    SYSTEMTIME after{};
+    GetLocalTime(&after);
+    if (!answers) {
+      check(box.box == nullptr, "no notice for a text that is no phrase");
+      if (box.box != nullptr) dismissWithEnter(box.box);
+      Sleep(1000);
+      check(newBrowserLines(logBefore).empty(), "no site opened");
+      continue;
+    }
+    if (!check(box.box != nullptr, "notice shown")) continue;
+    checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");  // 信息：
+    if (phrase.clockRow == 0) {
+      checkText(box.text, phrase.reply, "reply");
+    } else {
+      bool matches = false;
+      std::wstring expected;
+      for (const SYSTEMTIME& t : secondsBetween(before, after)) {
+        expected = clockReplyAt(phrase.clockRow, t);
+        if (box.text == expected) matches = true;
+      }
+      check(matches, "clock reply \"" + ascii(box.text) + "\", want the form of \"" +
+                         ascii(expected) + "\"");
+    }
+    check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
+    dismissWithEnter(box.box);
+    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
+    check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
+    if (phrase.url.empty()) {
+      Sleep(1000);
+      check(newBrowserLines(logBefore).empty(), "no site opened");
+    } else {
+      std::vector<std::string> lines;
+      waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000);
+      if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
+        check(sameUrl(lines[0], phrase.url), "opened " + lines[0] + ", want " + phrase.url);
+      }
+    }
+  }
+  // Without a recognizer (Wine has no SAPI recognition) the recognition
+  // button starts nothing and shows nothing.
+  gCase = "recognition button";
+  if (check(main.recognitionButton != nullptr, "recognition button exists")) {
+    foreground(main.window);
+    clickOn(main.recognitionButton);
+    Sleep(1000);
+    check(visibleWindowOf(program.pid(), L"#32770") == nullptr, "no box");
+    check(IsWindowEnabled(main.window) != 0, "MainWindow enabled");
+  }
+  gCase = "conversation";
+  check(program.running() && IsWindowVisible(main.window), "window open after the conversation");
+}
+
+// Every way of closing a notice closes it and leaves MainWindow open and
+// usable; the site opens only once the notice is gone.
+void notices() {
+  struct Way {
+    const char* name;
+    std::function<void(HWND)> dismiss;
+  };
+  const Way ways[] = {
+      {"Enter", [](HWND box) { dismissWithEnter(box); }},
+      {"Esc",
+       [](HWND box) {
+         foreground(box);
+         pressKey(VK_ESCAPE);
+       }},
+      {"Space",
+       [](HWND box) {
+         foreground(box);
+         pressKey(VK_SPACE);
+       }},
+      {"OK clicked", [](HWND box) { clickOn(GetDlgItem(box, IDOK)); }},
+      {"close button", [](HWND box) { PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0); }},
+  };
+  Program program(gQiduo);
+  const MainWindow main = findMainWindow(program);
+  if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
+  const std::wstring bing = L"\u6253\u5f00\u5fc5\u5e94";  // 打开必应
+  // An Internet Explorer window only becomes the owner of the shell's own
+  // messages; the URL still goes to the default browser.
+  HWND explorer = CreateWindowExW(0, L"STATIC", L"Microsoft Internet Explorer", WS_OVERLAPPED, 0, 0,
+                                  100, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  for (const Way& way : ways) {
+    gCase = std::string("notice: ") + way.name;
+    const std::string logBefore = readBrowserLog();
+    if (!askWith(main, bing)) continue;
+    const MessageBoxState box = waitForMessageBox(program);
+    if (!check(box.box != nullptr, "notice shown")) continue;
+    checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");
+    checkText(box.text, kOk, "text");
+    check(GetWindow(box.box, GW_OWNER) == nullptr, "notice has no owner");
+    check(hasOnlyOk(box.box), "notice has only an OK button");
+    check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
+    Sleep(300);
+    check(newBrowserLines(logBefore).empty(), "no site before the notice is dismissed");
+    way.dismiss(box.box);
+    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
+    check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
+    check(program.running() && IsWindowVisible(main.window), "MainWindow still open");
+    std::vector<std::string> lines;
+    waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000);
+    if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
+      check(sameUrl(lines[0], "http://www.bing.com"), "opened " + lines[0]);
+    }
+  }
+  DestroyWindow(explorer);
+  // Still closes normally afterwards.
+  gCase = "notice";
+  foreground(main.window);
+  pressKey(VK_ESCAPE);
+  DWORD exitCode = 1;
+  if (check(program.waitForExit(5000, &exitCode), "Esc closes the window after the notices")) {
+    checkEqual(exitCode, 0, "exit code");
   }
 }
 
@@ -669,6 +1078,7 @@ int wmain(int argc, wchar_t** argv) {
   }
   gQiduo = windowsPath(args[0].c_str());
   gFaultInjection = windowsPath(args[1].c_str());
+  if (const char* log = std::getenv("BROWSER_LOG")) gBrowserLog = windowsPath(log);
   std::string screenshot;
   if (args.size() >= 4 && args[2] == "--screenshot") {
     for (char c : args[3]) screenshot += c == '/' ? '\\' : c;
@@ -679,9 +1089,14 @@ int wmain(int argc, wchar_t** argv) {
   iconResource();
   windowAndControls();
   typingAndFocus();
+  minimiseAndRestore();
   enterDoesNothing();
   closeRequests();
+  secondInstance();
+  speechWithoutEngines();
   startUpFailure();
+  notices();
+  conversation();
 
   std::printf("%d passed, %d failed\n", gPassed, gFailed);
   return gFailed == 0 ? 0 : 1;

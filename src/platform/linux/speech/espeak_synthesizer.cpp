@@ -1,5 +1,6 @@
 // SpeechSynthesizer over espeak-ng (synchronous mode, so every sample passes
-// through the program) and PulseAudio (libpulse-simple, one stream per engine voice).
+// through the program) and PulseAudio (libpulse-simple: a stream while there
+// is speech to play, so an idle program keeps no sink awake).
 #include "platform/linux/speech/espeak_synthesizer.h"
 
 #include <espeak-ng/espeak_ng.h>
@@ -29,9 +30,13 @@ namespace {
 // The one voice of espeak-ng 1.51 that reads hanzi as Mandarin; its
 // "latin as English" sibling, listed first, reads hanzi as English pinyin.
 constexpr char kPinyinLanguage[] = "cmn-latn-pinyin";
-// Audio the server holds ahead of playback: small, so speech starts soon
-// and a dropped voice goes quiet soon.
-constexpr int kTargetLatencyMs = 50;
+// Playback starts once this much audio is with the server, so a reply is
+// heard soon after it is asked for...
+constexpr int kStartAfterMs = 20;
+// ...and the server may hold this much ahead, so a busy machine that keeps
+// the speech thread waiting does not break the reply up. Dropping a voice
+// still silences it at once: its stream is closed.
+constexpr int kBufferAheadMs = 300;
 // Samples handed to PulseAudio per write; the speech thread checks between
 // writes whether the voice is still wanted.
 constexpr int kWriteChunkMs = 20;
@@ -120,14 +125,34 @@ std::vector<std::int16_t> synthesizeLocked(const std::string& identifier, const 
   return samples;
 }
 
+pa_simple* openStream(int rate) {
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_S16LE;
+  sampleFormat.rate = static_cast<std::uint32_t>(rate);
+  sampleFormat.channels = 1;
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<std::uint32_t>(-1);
+  const auto bytesFor = [rate](int ms) {
+    return static_cast<std::uint32_t>(rate * ms / 1000) *
+           static_cast<std::uint32_t>(sizeof(std::int16_t));
+  };
+  attr.tlength = bytesFor(kBufferAheadMs);
+  attr.prebuf = bytesFor(kStartAfterMs);
+  attr.minreq = static_cast<std::uint32_t>(-1);
+  attr.fragsize = static_cast<std::uint32_t>(-1);
+  int error = 0;
+  return pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &sampleFormat,
+                       nullptr, &attr, &error);
+}
+
 // One engine voice's way out: its espeak-ng voice and its PulseAudio stream.
 // Shared by the engine voice and the requests it queued; the last owner
 // closes the stream.
 struct VoiceChannel {
-  std::string voiceIdentifier;  // empty: espeak-ng's default voice
-  pa_simple* stream = nullptr;
+  std::string voiceIdentifier;       // empty: espeak-ng's default voice
+  pa_simple* stream = nullptr;       // the speech thread's, open while it plays
   std::atomic<bool> dropped{false};  // the engine voice is gone: speak no more
-  std::atomic<bool> failed{false};   // the audio server went away
+  std::atomic<bool> failed{false};   // the audio server could not be reached last time
 
   ~VoiceChannel() {
     if (stream != nullptr) pa_simple_free(stream);
@@ -189,18 +214,26 @@ class SpeechQueue {
         std::lock_guard<std::mutex> hold(lock_);
         last = requests_.empty();
       }
-      // Let the end of the last reply play out before the thread calls itself quiet.
+      // Let the end of the last reply play out before the thread calls itself
+      // quiet, then close the stream until there is more to say.
       VoiceChannel& channel = *request.channel;
-      if (last && !channel.dropped && !channel.failed) {
+      if (last && channel.stream != nullptr) {
         int error = 0;
-        if (pa_simple_drain(channel.stream, &error) < 0) channel.failed = true;
+        if (!channel.dropped && pa_simple_drain(channel.stream, &error) < 0) channel.failed = true;
+        pa_simple_free(channel.stream);
+        channel.stream = nullptr;
       }
     }
   }
 
   static void play(const Request& request) {
     VoiceChannel& channel = *request.channel;
-    if (channel.dropped || channel.failed) return;
+    if (channel.dropped) return;
+    if (channel.stream == nullptr) {
+      channel.stream = openStream(gSampleRate);
+      channel.failed = channel.stream == nullptr;
+      if (channel.failed) return;  // no audio server now: this reply is not heard
+    }
     const std::string utf8 = engineText(request.gbkText.c_str());
     std::vector<std::int16_t> samples;
     {
@@ -213,7 +246,10 @@ class SpeechQueue {
       int error = 0;
       if (pa_simple_write(channel.stream, samples.data() + at, count * sizeof(std::int16_t),
                           &error) < 0) {
+        // The server went away: the next reply connects afresh.
         channel.failed = true;
+        pa_simple_free(channel.stream);
+        channel.stream = nullptr;
         return;
       }
     }
@@ -231,22 +267,6 @@ SpeechQueue& speechQueue() {
   return *queue;
 }
 
-pa_simple* openStream(int rate) {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16LE;
-  spec.rate = static_cast<std::uint32_t>(rate);
-  spec.channels = 1;
-  pa_buffer_attr attr{};
-  attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = static_cast<std::uint32_t>(rate * kTargetLatencyMs / 1000) * sizeof(std::int16_t);
-  attr.prebuf = static_cast<std::uint32_t>(-1);
-  attr.minreq = static_cast<std::uint32_t>(-1);
-  attr.fragsize = static_cast<std::uint32_t>(-1);
-  int error = 0;
-  return pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &spec, nullptr,
-                       &attr, &error);
-}
-
 class EspeakEngineVoice : public EngineVoice {
  public:
   explicit EspeakEngineVoice(std::shared_ptr<VoiceChannel> channel)
@@ -255,11 +275,11 @@ class EspeakEngineVoice : public EngineVoice {
   EspeakEngineVoice(const EspeakEngineVoice&) = delete;
   EspeakEngineVoice& operator=(const EspeakEngineVoice&) = delete;
 
+  // Queued even while the audio server is away, so that speech comes back
+  // with it; false tells that the last reply could not be played.
   bool speakAsync(TextValue text) override {
-    if (channel_->failed) return false;
-    if (text == nullptr || *text == '\0') return true;  // nothing to say
-    speechQueue().push(Request{channel_, text});
-    return true;
+    if (text != nullptr && *text != '\0') speechQueue().push(Request{channel_, text});
+    return !channel_->failed;
   }
 
  private:
@@ -278,14 +298,17 @@ class EspeakSynthesizer : public SpeechSynthesizer {
       if (chosen) channel->voiceIdentifier = chosen->identifier;
       rate = gSampleRate;
     }
-    channel->stream = openStream(rate);
-    if (channel->stream == nullptr) return nullptr;  // no audio server: stay silent
+    // No audio server: no engine voice, and the Voice stays silent. The
+    // stream is opened again when there is something to say.
+    pa_simple* probe = openStream(rate);
+    if (probe == nullptr) return nullptr;
+    pa_simple_free(probe);
     speechQueue().start();
     return new EspeakEngineVoice(std::move(channel));
   }
 
   // Queued speech of the voice is dropped, not waited for; the speech thread
-  // closes its stream when it lets go of it.
+  // closes the stream when it lets go of it.
   void destroyEngineVoice(EngineVoice* voice) override { delete voice; }
 };
 

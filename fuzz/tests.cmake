@@ -1,0 +1,19 @@
+# Bounded fuzzing runs, registered by the Linux build when clang-14 is there.
+# fuzz.build makes the fuzzers in a tree of their own (clang, sanitizers);
+# each fuzz.<target> then runs from the committed seeds for a fixed time.
+find_program(QIDUO_CLANG14 clang++-14)
+if(QIDUO_CLANG14)
+  set(QIDUO_FUZZ_BUILD_DIR ${CMAKE_BINARY_DIR}/fuzzers)
+  set(QIDUO_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz.<target> test fuzzes")
+  add_test(NAME fuzz.build
+           COMMAND ${PROJECT_SOURCE_DIR}/fuzz/build-fuzzers.sh ${PROJECT_SOURCE_DIR}
+                   ${QIDUO_FUZZ_BUILD_DIR})
+  set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP fuzzers TIMEOUT 600 LABELS fuzz)
+  foreach(fuzzer date_time_fuzzer texts_fuzzer)
+    add_test(NAME fuzz.${fuzzer}
+             COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh ${QIDUO_FUZZ_BUILD_DIR}/fuzz/${fuzzer}
+                     ${PROJECT_SOURCE_DIR}/fuzz/corpus/${fuzzer} ${QIDUO_FUZZ_SECONDS})
+    set_tests_properties(fuzz.${fuzzer} PROPERTIES FIXTURES_REQUIRED fuzzers TIMEOUT 120
+                         LABELS fuzz)
+  endforeach()
+endif()

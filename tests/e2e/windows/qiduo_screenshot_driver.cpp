@@ -1,0 +1,172 @@
+// Puts qiduo.exe into the states the README shows, for tools/screenshots.sh
+// to capture from outside: the window with 你的名字是 typed in, then the notice
+// answering it. Each state is announced by a file in STATE_DIR holding the
+// screen rectangles to capture ("left top width height" per line); the
+// driver goes on once the capturer has created the matching "-done" file.
+//
+//   qiduo_screenshot_driver.exe QIDUO_EXE STATE_DIR
+//
+// Exits 0 once the program has ended with 0; every wait is bounded.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr wchar_t kPhrase[] = L"\u4f60\u7684\u540d\u5b57\u662f";  // 你的名字是
+constexpr wchar_t kReply[] = L"\u6211\u662f\u5947\u6735";         // 我是奇朵
+constexpr wchar_t kCaption[] = L"\u4fe1\u606f\uff1a";             // 信息：
+
+std::wstring windowsPath(const wchar_t* path) {
+  std::wstring wide;
+  for (const wchar_t* p = path; *p != 0; ++p) wide += *p == L'/' ? L'\\' : *p;
+  if (path[0] == L'/') wide = L"Z:" + wide;
+  return wide;
+}
+
+template <typename Condition>
+bool waitUntil(Condition condition, DWORD timeoutMs = 20000) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (!condition()) {
+    if (GetTickCount64() >= end) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+struct Search {
+  DWORD pid;
+  const wchar_t* kind;
+  HWND found;
+};
+
+BOOL CALLBACK findWindow(HWND hwnd, LPARAM lParam) {
+  auto* search = reinterpret_cast<Search*>(lParam);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(hwnd, &pid);
+  wchar_t kind[64] = {};
+  GetClassNameW(hwnd, kind, 64);
+  if (pid == search->pid && IsWindowVisible(hwnd) && std::wstring(kind) == search->kind) {
+    search->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND visibleWindow(DWORD pid, const wchar_t* kind) {
+  Search search{pid, kind, nullptr};
+  EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::wstring controlText(HWND hwnd) {
+  wchar_t buffer[256] = {};
+  SendMessageW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+// Typed the way an input method delivers Chinese: one character at a time.
+void typeText(const wchar_t* text) {
+  for (const wchar_t* c = text; *c != 0; ++c) {
+    INPUT inputs[2] = {};
+    for (INPUT& input : inputs) {
+      input.type = INPUT_KEYBOARD;
+      input.ki.wScan = *c;
+      input.ki.dwFlags = KEYEVENTF_UNICODE;
+    }
+    inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
+    SendInput(2, inputs, sizeof inputs[0]);
+    Sleep(60);
+  }
+}
+
+// Announces a state with the rectangles to capture and waits for the capture.
+bool announce(const std::wstring& stateDir, const wchar_t* state,
+              const std::vector<HWND>& windows) {
+  Sleep(500);  // let the windows finish painting
+  const std::wstring ready = stateDir + L"\\" + state;
+  const std::wstring partial = ready + L".part";
+  FILE* out = _wfopen(partial.c_str(), L"w");
+  if (out == nullptr) return false;
+  for (HWND hwnd : windows) {
+    RECT r{};
+    GetWindowRect(hwnd, &r);
+    std::fprintf(out, "%ld %ld %ld %ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  }
+  std::fclose(out);
+  MoveFileW(partial.c_str(), ready.c_str());
+  const std::wstring done = ready + L"-done";
+  return waitUntil([&] { return GetFileAttributesW(done.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                   60000);
+}
+
+int fail(const char* what) {
+  std::printf("screenshot driver: %s\n", what);
+  return 1;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3) return fail("usage: qiduo_screenshot_driver QIDUO_EXE STATE_DIR");
+  const std::wstring path = windowsPath(argv[1]);
+  const std::wstring stateDir = windowsPath(argv[2]);
+  std::wstring commandLine = L"\"" + path + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      nullptr, &startup, &process)) {
+    return fail("cannot start the program");
+  }
+  WaitForInputIdle(process.hProcess, 10000);
+  int status = 0;
+  HWND window = nullptr;
+  waitUntil(
+      [&] { return (window = visibleWindow(process.dwProcessId, L"QiduoWindow")) != nullptr; });
+  HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
+  HWND ok =
+      window != nullptr ? FindWindowExW(window, nullptr, L"Button", L"\u786e\u5b9a") : nullptr;
+  if (edit == nullptr || ok == nullptr) {
+    status = fail("no window with its edit box and OK button");
+  } else {
+    SetForegroundWindow(window);
+    typeText(kPhrase);
+    if (!waitUntil([&] { return controlText(edit) == kPhrase; })) {
+      status = fail("the phrase did not arrive in the edit box");
+    } else if (!announce(stateDir, L"window", {window})) {
+      status = fail("the window was not captured");
+    } else {
+      // BM_CLICK posted: sent, it would wait for the modal notice to close.
+      PostMessageW(ok, BM_CLICK, 0, 0);
+      HWND box = nullptr;
+      waitUntil([&] { return (box = visibleWindow(process.dwProcessId, L"#32770")) != nullptr; });
+      wchar_t caption[32] = {};
+      if (box != nullptr) GetWindowTextW(box, caption, 32);
+      if (box == nullptr || std::wstring(caption) != kCaption) {
+        status = fail("no notice with the caption of a notice");
+      } else {
+        wchar_t text[64] = {};
+        GetDlgItemTextW(box, 0xFFFF, text, 64);
+        if (std::wstring(text) != kReply) status = fail("the notice does not give the reply");
+        if (!announce(stateDir, L"notice", {window, box}))
+          status = fail("the notice was not captured");
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        waitUntil([&] { return !IsWindow(box); });
+      }
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+  }
+  DWORD exitCode = 1;
+  if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) {
+    TerminateProcess(process.hProcess, 99);
+    status = fail("the program did not end");
+  } else if (GetExitCodeProcess(process.hProcess, &exitCode) && exitCode != 0) {
+    status = fail("the program ended with a non-zero code");
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return status;
+}
