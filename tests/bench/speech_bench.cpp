@@ -36,16 +36,16 @@ double percentile(std::vector<double> values, double p) {
 class SinkListener {
  public:
   explicit SinkListener(int rate) : rate_(rate) {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16LE;
-    spec.rate = static_cast<std::uint32_t>(rate);
-    spec.channels = 1;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = PA_SAMPLE_S16LE;
+    sampleFormat.rate = static_cast<std::uint32_t>(rate);
+    sampleFormat.channels = 1;
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = static_cast<std::uint32_t>(rate / 200) * 2;
     int error = 0;
     stream_ = pa_simple_new(nullptr, "speech bench", PA_STREAM_RECORD, "speaker.monitor",
-                            "listener", &spec, nullptr, &attr, &error);
+                            "listener", &sampleFormat, nullptr, &attr, &error);
     if (stream_ == nullptr) {
       std::fprintf(stderr, "cannot record speaker.monitor: %s\n", pa_strerror(error));
       std::exit(2);

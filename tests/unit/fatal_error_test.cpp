@@ -33,12 +33,14 @@ TEST_P(FatalErrorTextTest, IsBuiltLineByLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FatalErrorTextTest,
-    testing::Values(
-        BoxCase{"allocation", "\xB7\xD6\xC5\xE4 24 \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!", 0,
-                u8"运行时出错!\r\n\r\n错误信息：分配 24 字节内存失败!\r\n"},
-        BoxCase{"code_and_message", "x", -7, u8"运行时出错!\r\n\r\n错误代码：-7\r\n\r\n错误信息：x\r\n"},
-        BoxCase{"code_only", "", 2147483647, u8"运行时出错!\r\n\r\n错误代码：2147483647\r\n\r\n"},
-        BoxCase{"neither", nullptr, 0, u8"运行时出错!\r\n\r\n"}),
+    testing::Values(BoxCase{"allocation",
+                            "\xB7\xD6\xC5\xE4 24 \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!",
+                            0, u8"运行时出错!\r\n\r\n错误信息：分配 24 字节内存失败!\r\n"},
+                    BoxCase{"code_and_message", "x", -7,
+                            u8"运行时出错!\r\n\r\n错误代码：-7\r\n\r\n错误信息：x\r\n"},
+                    BoxCase{"code_only", "", 2147483647,
+                            u8"运行时出错!\r\n\r\n错误代码：2147483647\r\n\r\n"},
+                    BoxCase{"neither", nullptr, 0, u8"运行时出错!\r\n\r\n"}),
     [](const testing::TestParamInfo<BoxCase>& p) { return std::string(p.param.name); });
 
 TEST(FatalErrorTextTest, CutsToTheBufferAndSaysWhatItNeeded) {

@@ -31,7 +31,12 @@ TEST(MainWindowTest, ControlsInStackingOrderWithTheirPlaces) {
     bool tabStop;
   };
   const Expected expected[] = {
-      {0x16010022, ControlKind::kPushButton, {336, 88, 56, 32}, gbk::kRecognitionButtonText, true, true},
+      {0x16010022,
+       ControlKind::kPushButton,
+       {336, 88, 56, 32},
+       gbk::kRecognitionButtonText,
+       true,
+       true},
       {0x16010012, ControlKind::kSpeechRecognition, {416, 96, 48, 40}, nullptr, false, false},
       {0x16010003, ControlKind::kPushButton, {208, 104, 104, 48}, gbk::kOkButtonText, true, true},
       {0x16010002, ControlKind::kEditBox, {120, 16, 240, 40}, nullptr, true, true},

@@ -13,9 +13,8 @@ TEST(StartProgramTest, RunsTheStartUpInOrderAndShutsDownAfterTheLoop) {
   clearExitRoutines();
   EXPECT_EQ(StartProgram(), 0);
   // The created event resets the Voice before the window is first shown.
-  EXPECT_EQ(platform.journal,
-            (fakes::Journal{"prepare", "create voice", "create", "destroy voice", "create voice",
-                            "show", "loop"}));
+  EXPECT_EQ(platform.journal, (fakes::Journal{"prepare", "create voice", "create", "destroy voice",
+                                              "create voice", "show", "loop"}));
   platform.journal.clear();
   ShutDownProgram();
   EXPECT_EQ(platform.journal, (fakes::Journal{"destroy voice", "shut down"}));
@@ -34,7 +33,8 @@ void startWithAWindowThatCannotBeBuilt() {
 
 TEST(StartProgramDeathTest, AWindowThatCannotBeBuiltIsFatal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(startWithAWindowThatCannotBeBuilt(), exitedWithMinusOne, u8"错误信息：载入启动窗口失败");
+  EXPECT_EXIT(startWithAWindowThatCannotBeBuilt(), exitedWithMinusOne,
+              u8"错误信息：载入启动窗口失败");
 }
 
 }  // namespace

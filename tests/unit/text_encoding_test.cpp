@@ -67,8 +67,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ToGbkCase>& p) { return std::string(p.param.name); });
 
 TEST(TextEncodingTest, MalformedInputNeverCrashes) {
-  EXPECT_EQ(utf8ToGbk("a\xFF" "b"), "a?b");
-  EXPECT_EQ(utf8ToGbk("a\xE4\xBD"), "a?");  // truncated character
+  EXPECT_EQ(utf8ToGbk("a\xFF"
+                      "b"),
+            "a?b");
+  EXPECT_EQ(utf8ToGbk("a\xE4\xBD"), "a?");   // truncated character
   EXPECT_FALSE(gbkToUtf8("a\x81").empty());  // truncated lead byte
   const std::u16string unpaired = {u'a', static_cast<char16_t>(0xD800), u'b'};
   EXPECT_EQ(utf16ToGbk(unpaired), "a?b");

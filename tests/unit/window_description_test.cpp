@@ -24,7 +24,8 @@ constexpr std::uint32_t kOrder[] = {2, 3, 4};
 constexpr EventBinding kBindings[] = {{1, EventKind::kCreated, onCreated}};
 
 WindowDescription window() {
-  return {1, "w", 0, 0, 100, 50, nullptr, false, false, true, kControls, 4, kOrder, 3, kBindings, 1};
+  return {1,     "w",  0,         0, 100,    50, nullptr,   false,
+          false, true, kControls, 4, kOrder, 3,  kBindings, 1};
 }
 
 TEST(WindowDescriptionTest, RaisesBoundEventsAndDropsTheRest) {

@@ -86,8 +86,8 @@ std::string gbkToUtf8(TextValue text) {
 
 std::u16string gbkToUtf16(TextValue text) {
   if (text == nullptr) return {};
-  return convert<std::u16string>("UTF-16LE", kGbk, text, std::strlen(text), std::u16string(u"\uFFFD"),
-                                 skipGbk);
+  return convert<std::u16string>("UTF-16LE", kGbk, text, std::strlen(text),
+                                 std::u16string(u"\uFFFD"), skipGbk);
 }
 
 std::string utf8ToGbk(std::string_view utf8) {

@@ -127,14 +127,14 @@ class PocketsphinxEngine : public DictationEngine {
     AcousticModel model;
     if (!chooseModel(installedModels(defaultModelRoots()), language, model)) return nullptr;
 
-    const pa_sample_spec spec = {PA_SAMPLE_S16LE, kDictationSampleRate, 1};
+    const pa_sample_spec sampleFormat = {PA_SAMPLE_S16LE, kDictationSampleRate, 1};
     // 50 ms fragments: without them an idle source hands out seconds at once.
     pa_buffer_attr buffering = {};
     buffering.maxlength = static_cast<std::uint32_t>(-1);
     buffering.fragsize = kDictationSampleRate / 20 * 2;
     int error = 0;
     pa_simple* stream = pa_simple_new(nullptr, "Qiduo", PA_STREAM_RECORD, nullptr, "Dictation",
-                                      &spec, nullptr, &buffering, &error);
+                                      &sampleFormat, nullptr, &buffering, &error);
     if (stream == nullptr) return nullptr;
 
     auto state = std::make_shared<SessionState>();

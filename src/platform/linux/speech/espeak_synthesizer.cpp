@@ -134,10 +134,10 @@ std::vector<std::int16_t> synthesizeLocked(const std::string& identifier, const 
 }
 
 pa_simple* openStream(int rate) {
-  pa_sample_spec spec{};
-  spec.format = PA_SAMPLE_S16LE;
-  spec.rate = static_cast<std::uint32_t>(rate);
-  spec.channels = 1;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_S16LE;
+  sampleFormat.rate = static_cast<std::uint32_t>(rate);
+  sampleFormat.channels = 1;
   pa_buffer_attr attr{};
   attr.maxlength = static_cast<std::uint32_t>(-1);
   const auto bytesFor = [rate](int ms) {
@@ -149,8 +149,8 @@ pa_simple* openStream(int rate) {
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  return pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &spec, nullptr,
-                       &attr, &error);
+  return pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &sampleFormat,
+                       nullptr, &attr, &error);
 }
 
 // One engine voice's way out: its espeak-ng voice and its PulseAudio stream.
