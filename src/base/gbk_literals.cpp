@@ -9,11 +9,9 @@ const char kErrorCaption[5] = "\xB4\xED\xCE\xF3";                               
 const char kAllocationFailedPrefix[6] = "\xB7\xD6\xC5\xE4 ";                     // 分配
 const char kAllocationFailedSuffix[15] =
     " \xD7\xD6\xBD\xDA\xC4\xDA\xB4\xE6\xCA\xA7\xB0\xDC!";  //  字节内存失败!
-const char
-    kWindowDataUnreadable
-        [24] =
-            "\xD4\xD8\xC8\xEB\xB4\xB0\xBF\xDA\xC4\xA3\xB0\xE5\xCA\xFD\xBE\xDD\xB6\xCE\xB3\xF6\xB4"
-            "\xED!";  // 载入窗口模板数据段出错!
+const char kWindowDataUnreadable[24] =
+    "\xD4\xD8\xC8\xEB\xB4\xB0\xBF\xDA\xC4\xA3\xB0\xE5\xCA\xFD\xBE\xDD\xB6\xCE\xB3\xF6\xB4"
+    "\xED!";  // 载入窗口模板数据段出错!
 const char kStartWindowFailed[17] =
     "\xD4\xD8\xC8\xEB\xC6\xF4\xB6\xAF\xB4\xB0\xBF\xDA\xCA\xA7\xB0\xDC";  // 载入启动窗口失败
 const char kNoticeCaption[7] = "\xD0\xC5\xCF\xA2\xA3\xBA";               // 信息：
