@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/decimal_digits.h"
 #include "base/exit_routines.h"
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
@@ -34,21 +35,6 @@ struct BoundedWriter {
 
 constexpr char kCrLf[] = "\r\n";
 
-// Decimal digits of a number, without the C library's printf (whose size
-// specifiers differ between C runtimes).
-void writeDecimal(unsigned long long value, bool negative, char (&digits)[24]) {
-  char reversed[24];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  std::size_t at = 0;
-  if (negative) digits[at++] = '-';
-  while (count != 0) digits[at++] = reversed[--count];
-  digits[at] = '\0';
-}
-
 }  // namespace
 
 std::size_t formatFatalErrorText(TextValue message, std::int32_t errorCode, char* buffer,
@@ -58,9 +44,8 @@ std::size_t formatFatalErrorText(TextValue message, std::int32_t errorCode, char
   out.append(kCrLf);
   out.append(kCrLf);
   if (errorCode != 0) {
-    char digits[24];
-    const long long code = errorCode;
-    writeDecimal(static_cast<unsigned long long>(code < 0 ? -code : code), code < 0, digits);
+    char digits[kMostDecimalBytes + 1];
+    digits[writeDecimal(digits, errorCode)] = '\0';
     out.append(gbk::kErrorCodeLabel);
     out.append(digits);
     out.append(kCrLf);
@@ -98,8 +83,8 @@ void fatalRuntimeError(TextValue message, std::int32_t errorCode) {
 }
 
 void reportAllocationFailure(std::size_t byteCount) {
-  char digits[24];
-  writeDecimal(byteCount, false, digits);
+  char digits[kMostDecimalBytes + 1];
+  digits[writeDecimal(digits, static_cast<std::uint64_t>(byteCount), false)] = '\0';
   char message[64];
   BoundedWriter out{message, sizeof message};
   out.append(gbk::kAllocationFailedPrefix);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/decimal_digits.h"
 #include "base/gbk_literals.h"
 #include "base/local_time.h"
 #include "base/platform_services.h"
@@ -80,24 +81,6 @@ DateTimeValue dateTimeOf(const LocalTime& t) {
   // Before day 0 the time of day is the magnitude of the fraction, as the
   // components read it back.
   return days < 0 ? static_cast<double>(days) - time : static_cast<double>(days) + time;
-}
-
-// Writes the "%d" form of value at out and gives the number of bytes written
-// (at most 11); no NUL.
-std::size_t writeDecimal(char* out, std::int32_t value) {
-  // Through the magnitude as unsigned, so the most negative value has one.
-  std::uint32_t magnitude =
-      value < 0 ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
-  char digits[10];
-  std::size_t count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  std::size_t length = 0;
-  if (value < 0) out[length++] = '-';
-  while (count != 0) out[length++] = digits[--count];
-  return length;
 }
 
 class TextWriter {
