@@ -20,7 +20,14 @@
 #include <cstdio>
 #include <string>
 
+#include "driver_support.h"
+
 namespace {
+
+using driver::ascii;
+using driver::visibleWindowOf;
+using driver::waitUntil;
+using driver::windowsPath;
 
 constexpr int kSkipped = 77;
 constexpr wchar_t kEditName[] =
@@ -28,31 +35,10 @@ constexpr wchar_t kEditName[] =
 
 int gFailed = 0;
 
-std::string ascii(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) {
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-      out += escaped;
-    }
-  }
-  return out;
-}
-
 void check(bool ok, const std::string& what) {
   std::printf("%s %s\n", ok ? "ok  " : "FAIL", what.c_str());
   std::fflush(stdout);
   if (!ok) ++gFailed;
-}
-
-std::wstring windowsPath(const wchar_t* path) {
-  std::wstring wide;
-  for (const wchar_t* p = path; *p != 0; ++p) wide += *p == L'/' ? L'\\' : *p;
-  if (path[0] == L'/') wide = L"Z:" + wide;
-  return wide;
 }
 
 struct Accessible {
@@ -127,24 +113,6 @@ long standardControlRole(const wchar_t* kind, DWORD style) {
   return role;
 }
 
-struct Search {
-  DWORD pid;
-  HWND found;
-};
-
-BOOL CALLBACK findMainWindow(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t kind[64] = {};
-  GetClassNameW(hwnd, kind, 64);
-  if (pid == search->pid && IsWindowVisible(hwnd) && std::wstring(kind) == L"QiduoWindow") {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
 HWND childByClassAndText(HWND parent, const wchar_t* kind, const wchar_t* text) {
   return FindWindowExW(parent, nullptr, kind, text);
 }
@@ -170,12 +138,10 @@ int wmain(int argc, wchar_t** argv) {
     return 1;
   }
   WaitForInputIdle(process.hProcess, 5000);
-  Search search{process.dwProcessId, nullptr};
-  for (int i = 0; i < 500 && search.found == nullptr; ++i) {
-    EnumWindows(findMainWindow, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) Sleep(20);
-  }
-  const HWND window = search.found;
+  HWND window = nullptr;
+  waitUntil(
+      [&] { return (window = visibleWindowOf(process.dwProcessId, L"QiduoWindow")) != nullptr; },
+      10000);
   check(window != nullptr, "MainWindow is shown");
   bool skipped = false;
   if (window != nullptr) {

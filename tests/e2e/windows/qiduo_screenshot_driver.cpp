@@ -13,53 +13,20 @@
 #include <string>
 #include <vector>
 
+#include "driver_support.h"
+
 namespace {
+
+using driver::visibleWindowOf;
+using driver::waitUntil;
+using driver::windowsPath;
 
 constexpr wchar_t kPhrase[] = L"\u4f60\u7684\u540d\u5b57\u662f";  // 你的名字是
 constexpr wchar_t kReply[] = L"\u6211\u662f\u5947\u6735";         // 我是奇朵
 constexpr wchar_t kCaption[] = L"\u4fe1\u606f\uff1a";             // 信息：
 
-std::wstring windowsPath(const wchar_t* path) {
-  std::wstring wide;
-  for (const wchar_t* p = path; *p != 0; ++p) wide += *p == L'/' ? L'\\' : *p;
-  if (path[0] == L'/') wide = L"Z:" + wide;
-  return wide;
-}
-
-template <typename Condition>
-bool waitUntil(Condition condition, DWORD timeoutMs = 20000) {
-  const ULONGLONG end = GetTickCount64() + timeoutMs;
-  while (!condition()) {
-    if (GetTickCount64() >= end) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
-struct Search {
-  DWORD pid;
-  const wchar_t* kind;
-  HWND found;
-};
-
-BOOL CALLBACK findWindow(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<Search*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  wchar_t kind[64] = {};
-  GetClassNameW(hwnd, kind, 64);
-  if (pid == search->pid && IsWindowVisible(hwnd) && std::wstring(kind) == search->kind) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND visibleWindow(DWORD pid, const wchar_t* kind) {
-  Search search{pid, kind, nullptr};
-  EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
+// Wine starts the program cold on a fresh prefix: be patient.
+constexpr DWORD kPatience = 20000;
 
 std::wstring controlText(HWND hwnd) {
   wchar_t buffer[256] = {};
@@ -125,7 +92,8 @@ int wmain(int argc, wchar_t** argv) {
   int status = 0;
   HWND window = nullptr;
   waitUntil(
-      [&] { return (window = visibleWindow(process.dwProcessId, L"QiduoWindow")) != nullptr; });
+      [&] { return (window = visibleWindowOf(process.dwProcessId, L"QiduoWindow")) != nullptr; },
+      kPatience);
   HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
   HWND ok =
       window != nullptr ? FindWindowExW(window, nullptr, L"Button", L"\u786e\u5b9a") : nullptr;
@@ -134,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
   } else {
     SetForegroundWindow(window);
     typeText(kPhrase);
-    if (!waitUntil([&] { return controlText(edit) == kPhrase; })) {
+    if (!waitUntil([&] { return controlText(edit) == kPhrase; }, kPatience)) {
       status = fail("the phrase did not arrive in the edit box");
     } else if (!announce(stateDir, L"window", {window})) {
       status = fail("the window was not captured");
@@ -142,7 +110,8 @@ int wmain(int argc, wchar_t** argv) {
       // BM_CLICK posted: sent, it would wait for the modal notice to close.
       PostMessageW(ok, BM_CLICK, 0, 0);
       HWND box = nullptr;
-      waitUntil([&] { return (box = visibleWindow(process.dwProcessId, L"#32770")) != nullptr; });
+      waitUntil([&] { return (box = visibleWindowOf(process.dwProcessId, L"#32770")) != nullptr; },
+                kPatience);
       wchar_t caption[32] = {};
       if (box != nullptr) GetWindowTextW(box, caption, 32);
       if (box == nullptr || std::wstring(caption) != kCaption) {
@@ -154,7 +123,7 @@ int wmain(int argc, wchar_t** argv) {
         if (!announce(stateDir, L"notice", {window, box}))
           status = fail("the notice was not captured");
         PostMessageW(box, WM_COMMAND, IDOK, 0);
-        waitUntil([&] { return !IsWindow(box); });
+        waitUntil([&] { return !IsWindow(box); }, kPatience);
       }
     }
     PostMessageW(window, WM_CLOSE, 0, 0);

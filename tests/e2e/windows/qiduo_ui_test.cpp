@@ -18,27 +18,20 @@
 #include <utility>
 #include <vector>
 
+#include "driver_support.h"
+
 namespace {
+
+using driver::ascii;
+using driver::visibleWindowOf;
+using driver::waitUntil;
+using driver::windowsPath;
 
 // ---------------------------------------------------------------- harness
 
 int gPassed = 0;
 int gFailed = 0;
 std::string gCase;
-
-std::string ascii(const std::wstring& text) {
-  std::string out;
-  for (wchar_t c : text) {
-    if (c >= 0x20 && c < 0x7F) {
-      out += static_cast<char>(c);
-    } else {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
-      out += escaped;
-    }
-  }
-  return out;
-}
 
 bool check(bool ok, const std::string& what) {
   if (ok) {
@@ -59,23 +52,6 @@ bool checkText(const std::wstring& actual, const std::wstring& expected, const s
 bool checkEqual(long long actual, long long expected, const std::string& what) {
   return check(actual == expected,
                what + ": got " + std::to_string(actual) + ", want " + std::to_string(expected));
-}
-
-bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
-  const ULONGLONG end = GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount64() >= end) return false;
-    Sleep(20);
-  }
-}
-
-// Under Wine a Unix path is reached through the Z: drive.
-std::wstring windowsPath(const char* path) {
-  std::wstring wide;
-  for (const char* p = path; *p != '\0'; ++p) wide += static_cast<wchar_t>(*p == '/' ? '\\' : *p);
-  if (path[0] == '/') wide = L"Z:" + wide;
-  return wide;
 }
 
 std::wstring windowText(HWND hwnd) {
@@ -155,29 +131,6 @@ void typeText(const std::wstring& text) {
 }
 
 // ---------------------------------------------------------------- the program
-
-struct FoundWindow {
-  DWORD pid;
-  const wchar_t* className;
-  HWND found;
-};
-
-BOOL CALLBACK findWindowOfProcess(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<FoundWindow*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == search->pid && IsWindowVisible(hwnd) && className(hwnd) == search->className) {
-    search->found = hwnd;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND visibleWindowOf(DWORD pid, const wchar_t* windowClass) {
-  FoundWindow search{pid, windowClass, nullptr};
-  EnumWindows(findWindowOfProcess, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 // One run of a program under test; terminated if still running at the end.
 class Program {

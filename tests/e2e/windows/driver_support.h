@@ -1,0 +1,78 @@
+// What the programs that drive qiduo.exe from outside share: waiting, finding
+// a process's windows, Wine's paths and ASCII output (Wine's console uses the
+// ANSI code page).
+#pragma once
+
+#include <windows.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace driver {
+
+// Non-ASCII characters as \uXXXX.
+inline std::string ascii(const std::wstring& text) {
+  std::string out;
+  for (wchar_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04X", static_cast<unsigned>(c));
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// Polls until the condition holds; false when the time runs out first.
+inline bool waitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 5000) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(20);
+  }
+}
+
+// Under Wine a Unix path is reached through the Z: drive.
+template <typename Char>
+std::wstring windowsPath(const Char* path) {
+  std::wstring wide;
+  for (const Char* p = path; *p != 0; ++p) {
+    wide += *p == Char('/') ? L'\\' : static_cast<wchar_t>(*p);
+  }
+  if (path[0] == Char('/')) wide = L"Z:" + wide;
+  return wide;
+}
+
+inline std::wstring windowClassName(HWND hwnd) {
+  wchar_t name[64] = {};
+  GetClassNameW(hwnd, name, 64);
+  return name;
+}
+
+// A visible top-level window of the process with that class, or null.
+inline HWND visibleWindowOf(DWORD pid, const wchar_t* windowClass) {
+  struct Search {
+    DWORD pid;
+    const wchar_t* windowClass;
+    HWND found;
+  } search{pid, windowClass, nullptr};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->pid && IsWindowVisible(hwnd) && windowClassName(hwnd) == s->windowClass) {
+          s->found = hwnd;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+}  // namespace driver
