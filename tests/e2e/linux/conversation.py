@@ -192,19 +192,5 @@ def case_near_misses_silent():
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print(f"usage: conversation.py {{{','.join(sorted(CASES))}}}", file=sys.stderr)
-        return 2
-    started = time.monotonic()
-    try:
-        CASES[sys.argv[1]]()
-    except CaseFailed as failure:
-        print(f"FAIL {sys.argv[1]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS {sys.argv[1]} in {time.monotonic() - started:.2f} s")
-    return 0
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(driver.run_case(CASES, "conversation.py"))

@@ -1313,13 +1313,14 @@ def case_valgrind_conversation():
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
 
 
-def main():
-    if len(sys.argv) != 2 or sys.argv[1] not in CASES:
-        print(f"usage: driver.py {{{','.join(sorted(CASES))}}}", file=sys.stderr)
+def run_case(cases, script):
+    """Runs the case named on the command line; the exit status of a case run."""
+    if len(sys.argv) != 2 or sys.argv[1] not in cases:
+        print(f"usage: {script} {{{','.join(sorted(cases))}}}", file=sys.stderr)
         return 2
     started = time.monotonic()
     try:
-        CASES[sys.argv[1]]()
+        cases[sys.argv[1]]()
     except CaseFailed as failure:
         print(f"FAIL {sys.argv[1]}: {failure}", file=sys.stderr)
         return 1
@@ -1328,4 +1329,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(CASES, "driver.py"))
