@@ -8,12 +8,15 @@ if(QIDUO_CLANG14)
   add_test(NAME fuzz.build
            COMMAND ${PROJECT_SOURCE_DIR}/fuzz/build-fuzzers.sh ${PROJECT_SOURCE_DIR}
                    ${QIDUO_FUZZ_BUILD_DIR})
-  set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP fuzzers TIMEOUT 600 LABELS fuzz)
+  # Compiling takes both cores and each fuzzer one for its whole time: they
+  # run alone, off the end-to-end cases whose waits are timed.
+  set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP fuzzers TIMEOUT 600 LABELS fuzz
+                       PROCESSORS 2 RUN_SERIAL TRUE)
   foreach(fuzzer date_time_fuzzer texts_fuzzer text_encoding_fuzzer mandarin_numbers_fuzzer)
     add_test(NAME fuzz.${fuzzer}
              COMMAND ${PROJECT_SOURCE_DIR}/fuzz/run-fuzzer.sh ${QIDUO_FUZZ_BUILD_DIR}/fuzz/${fuzzer}
                      ${PROJECT_SOURCE_DIR}/fuzz/corpus/${fuzzer} ${QIDUO_FUZZ_SECONDS})
     set_tests_properties(fuzz.${fuzzer} PROPERTIES FIXTURES_REQUIRED fuzzers TIMEOUT 120
-                         LABELS fuzz)
+                         LABELS fuzz RUN_SERIAL TRUE)
   endforeach()
 endif()

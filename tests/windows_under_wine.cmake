@@ -2,7 +2,17 @@
 # ./test builds the windows preset first; QIDUO_WINDOWS_BUILD_DIR points at it.
 set(QIDUO_WINDOWS_BUILD_DIR "${CMAKE_SOURCE_DIR}/build/windows" CACHE PATH
     "Build tree of the windows preset whose programs are tested under Wine")
-set(QIDUO_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh)
+# Every Wine test of this tree runs in the tree's own prefix, made once by
+# windows.wine_prefix and removed with the tree (QIDUO_WINEPREFIX overrides).
+# Tests named windows.* get RESOURCE_LOCK wine and that fixture from
+# tests/CMakeLists.txt: one Wine program at a time per prefix.
+set(QIDUO_WINEPREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix)
+set(QIDUO_WINE_RUN ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh --tree-prefix ${QIDUO_WINEPREFIX_DIR})
+
+# Makes the prefix (about 30 s on a loaded machine) before the first test
+# needs it, so that no test's own time limit pays for it.
+add_test(NAME windows.wine_prefix COMMAND ${QIDUO_WINE_RUN} cmd /c exit 0)
+set_tests_properties(windows.wine_prefix PROPERTIES TIMEOUT 300 FIXTURES_SETUP wine_prefix)
 
 add_test(NAME windows.unit_tests
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/unit/qiduo_unit_tests.exe)

@@ -8,7 +8,8 @@
 #   tools/screenshots.sh [linux|windows]...   (both when none is named)
 #
 # Environment: QIDUO_EXE, QIDUO_WINDOWS_EXE (default: the presets' builds),
-# QIDUO_WINEPREFIX (as for tests/support/wine-run.sh).
+# QIDUO_WINEPREFIX (as for tests/support/wine-run.sh: by default the prefix
+# of build/linux).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)

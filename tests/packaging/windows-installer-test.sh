@@ -2,7 +2,8 @@
 # Builds the Windows installer (NSIS) from the windows build tree, installs it
 # silently under Wine into a folder of its own, checks the program, the Start
 # menu entry and the uninstall entry, then uninstalls and checks that all of
-# them are gone.
+# them are gone. The install goes to a Wine prefix made for this run and
+# removed after it, never the one the other tests share.
 #
 #   windows-installer-test.sh WINDOWS_BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -10,15 +11,15 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 source_dir=$(cd "$2" && pwd)
 wine_run=$source_dir/tests/support/wine-run.sh
-# The prefix wine-run.sh uses, to look at its files from here.
-prefix=${QIDUO_WINEPREFIX:-${TMPDIR:-/tmp}/qiduo-wineprefix-$(id -u)}
-folder=qiduo-installer-test-$$
+work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-nsis.XXXXXX")
+export QIDUO_WINEPREFIX=$work/prefix
+prefix=$QIDUO_WINEPREFIX
+folder=qiduo-installer-test
 target=$prefix/drive_c/$folder
 menu="$prefix/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/奇朵 Qiduo"
 key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Qiduo'
-work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-nsis.XXXXXX")
 cleanup() {
-  rm -rf "$work" "$target"
+  rm -rf "$work"
 }
 trap cleanup EXIT
 
