@@ -41,6 +41,14 @@ foreach(locale zh_CN en_US)
     ENVIRONMENT "QIDUO_WINE_LOCALE=${locale}.UTF-8;BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-browser-${locale}.log")
 endforeach()
 
+# Long use: 200 answers in one run, GDI and USER objects constant, exit 0
+# (tools/soak.sh runs it for an hour).
+add_test(NAME windows.e2e.soak
+         COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_soak_test.exe
+                 ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe 200)
+set_tests_properties(windows.e2e.soak PROPERTIES
+  TIMEOUT 300 ENVIRONMENT "BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-browser-soak.log")
+
 add_test(NAME windows.win32_backend
          COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_backend_tests.exe)
 set_tests_properties(windows.win32_backend PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine)

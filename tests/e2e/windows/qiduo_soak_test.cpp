@@ -1,0 +1,407 @@
+// qiduo.exe over long use: one run answers every row of the phrase table over
+// and over (notices dismissed with Enter once they have the focus, sites
+// opened at the browser recorder), then closes with Esc and must end with 0.
+// Its GDI and USER objects after the last answer are what they were once
+// every row had been answered, and so are its kernel handles once they
+// settle.
+//
+//   qiduo_soak_test.exe QIDUO_EXE [ANSWERS [SECONDS]]
+//
+// At least ANSWERS answers (default 200), for at least SECONDS (default 0).
+// Sites are read from the file named by BROWSER_LOG. Prints its figures and
+// "PASS" or "FAIL: ..." in ASCII; exits 0 only on PASS.
+//
+// Wine 8 answers 0 to GetGuiResources for every process, so the counts are
+// also taken where Wine keeps them: GDI objects from the process's GDI
+// handle table (the one its PEB points at, as on Windows), USER objects as
+// the process's windows.
+#include <windows.h>
+#include <winternl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+
+namespace {
+
+using driver::ascii;
+using driver::visibleWindowOf;
+using driver::waitUntil;
+using driver::windowsPath;
+
+// Cold starts under Wine on a loaded machine are slow: be patient.
+constexpr DWORD kPatience = 20000;
+
+struct Row {
+  std::wstring phrase;
+  std::wstring reply;  // for the clock rows, how the reply starts
+  bool clock;
+  bool site;
+};
+
+const std::wstring kOk = L"\u597d\u7684";   // 好的
+const std::wstring kNow = L"\u73b0\u5728";  // 现在
+const Row kRows[] = {
+    {L"\u4f60\u7684\u6027\u522b\u662f", L"\u4f60\u89c9\u5f97\u5462\uff1f", false, false},
+    {L"\u73b0\u5728\u51e0\u70b9\u4e86", kNow, true, false},
+    {L"\u73b0\u5728\u5468\u51e0", kNow + L"\u5468", true, false},
+    {L"\u73b0\u5728\u7684\u51c6\u786e\u65f6\u95f4", kNow + L"\u662f", true, false},
+    {L"\u4f60\u7684\u540d\u5b57\u662f", L"\u6211\u662f\u5947\u6735", false, false},
+    {L"\u6253\u5f00\u767e\u5ea6", kOk, false, true},
+    {L"\u6253\u5f00\u8c37\u6b4c", kOk, false, true},
+    {L"\u6253\u5f00360\u641c\u7d22", kOk, false, true},
+    {L"\u6253\u5f00\u5fc5\u5e94", kOk, false, true},
+    {L"\u6253\u5f00\u672c\u8f6f\u4ef6\u7f51\u5740", kOk, false, true},
+};
+
+constexpr long kRowCount = sizeof kRows / sizeof kRows[0];
+
+std::string failure;
+
+bool check(bool ok, const std::string& what) {
+  if (!ok && failure.empty()) failure = what;
+  return ok;
+}
+
+std::wstring textOf(HWND hwnd) {
+  wchar_t buffer[512] = {};
+  SendMessageW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+void sendKey(WORD vk, bool down) {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+  SendInput(1, &input, sizeof input);
+}
+
+void pressKey(WORD vk) {
+  sendKey(vk, true);
+  sendKey(vk, false);
+}
+
+void clickOn(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = (rect.left + rect.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  inputs[0].mi.dy = (rect.top + rect.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof inputs[0]);
+}
+
+HWND focusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// Brought to the front, with the keyboard focus inside it.
+bool takesKeys(HWND window) {
+  return waitUntil(
+      [&] {
+        if (GetForegroundWindow() != window) SetForegroundWindow(window);
+        const HWND focus = focusOf(window);
+        return GetForegroundWindow() == window && focus != nullptr &&
+               (focus == window || IsChild(window, focus));
+      },
+      kPatience);
+}
+
+std::size_t browserLines(const std::wstring& log) {
+  std::size_t lines = 0;
+  HANDLE file = CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 0;
+  char buffer[4096];
+  DWORD got = 0;
+  while (ReadFile(file, buffer, sizeof buffer, &got, nullptr) && got != 0) {
+    for (DWORD i = 0; i < got; ++i) {
+      if (buffer[i] == '\n') ++lines;
+    }
+  }
+  CloseHandle(file);
+  return lines;
+}
+
+// ------------------------------------------------------------- the counts
+
+// GDI objects in the process's GDI handle table, read through its PEB
+// (GdiSharedHandleTable, at 0xF8 in a 64-bit PEB). Each entry is 24 bytes;
+// a used one has a type. Windows marks each entry with its owner, Wine keeps
+// a table per process and leaves the owner 0.
+struct GdiEntry {
+  ULONGLONG object;
+  USHORT processId;
+  USHORT count;
+  USHORT unique;
+  UCHAR type;
+  UCHAR flags;
+  ULONGLONG user;
+};
+static_assert(sizeof(GdiEntry) == 24, "GDI handle table entry");
+
+long gdiTableObjects(HANDLE process, DWORD pid) {
+  PROCESS_BASIC_INFORMATION basic{};
+  ULONG length = 0;
+  if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) !=
+      0) {
+    return -1;
+  }
+  ULONGLONG table = 0;
+  SIZE_T read = 0;
+  const auto* peb = reinterpret_cast<const BYTE*>(basic.PebBaseAddress);
+  if (!ReadProcessMemory(process, peb + 0xF8, &table, sizeof table, &read) || table == 0) {
+    return -1;
+  }
+  long used = 0;
+  std::vector<GdiEntry> chunk(4096);
+  for (ULONGLONG at = table;; at += chunk.size() * sizeof(GdiEntry)) {
+    if (!ReadProcessMemory(process, reinterpret_cast<const void*>(at), chunk.data(),
+                           chunk.size() * sizeof(GdiEntry), &read) ||
+        read == 0) {
+      break;
+    }
+    for (std::size_t i = 0; i < read / sizeof(GdiEntry); ++i) {
+      const GdiEntry& entry = chunk[i];
+      if (entry.type != 0 &&
+          (entry.processId == 0 || static_cast<DWORD>(entry.processId) == (pid & 0xFFFFu)))
+        ++used;
+    }
+    if (read < chunk.size() * sizeof(GdiEntry) || at - table >= 65536 * sizeof(GdiEntry)) break;
+  }
+  return used;
+}
+
+BOOL CALLBACK countWindow(HWND hwnd, LPARAM counter) {
+  ++*reinterpret_cast<long*>(counter);
+  EnumChildWindows(hwnd, countWindow, counter);
+  return TRUE;
+}
+
+// The process's windows, top-level and child, shown or not.
+long windowsOf(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    long count;
+  } search{pid, 0};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->pid) {
+          ++s->count;
+          long children = 0;
+          EnumChildWindows(hwnd, countWindow, reinterpret_cast<LPARAM>(&children));
+          s->count += children;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.count;
+}
+
+struct Counts {
+  DWORD gdi = 0;   // GetGuiResources
+  DWORD user = 0;  // GetGuiResources
+  long gdiTable = 0;
+  long windows = 0;
+  long handles = -1;  // -1: not told (Wine 8 does not count them)
+
+  bool operator==(const Counts& other) const {
+    return gdi == other.gdi && user == other.user && gdiTable == other.gdiTable &&
+           windows == other.windows && handles == other.handles;
+  }
+  std::string text() const {
+    return "GetGuiResources GDI " + std::to_string(gdi) + " USER " + std::to_string(user) +
+           ", GDI table " + std::to_string(gdiTable) + ", windows " + std::to_string(windows) +
+           ", kernel handles " + (handles < 0 ? std::string("not told") : std::to_string(handles));
+  }
+};
+
+Counts countsOf(HANDLE process, DWORD pid) {
+  Counts counts;
+  counts.gdi = GetGuiResources(process, GR_GDIOBJECTS);
+  counts.user = GetGuiResources(process, GR_USEROBJECTS);
+  counts.gdiTable = gdiTableObjects(process, pid);
+  counts.windows = windowsOf(pid);
+  DWORD handles = 0;
+  // Wine says yes and 0; a running process always holds some.
+  if (GetProcessHandleCount(process, &handles) && handles != 0) {
+    counts.handles = static_cast<long>(handles);
+  }
+  return counts;
+}
+
+// The counts once three readings 100 ms apart agree (within 10 s).
+Counts settledCounts(HANDLE process, DWORD pid) {
+  Counts counts = countsOf(process, pid);
+  int same = 0;
+  waitUntil(
+      [&] {
+        Sleep(100);
+        const Counts now = countsOf(process, pid);
+        same = now == counts ? same + 1 : 0;
+        counts = now;
+        return same >= 2;
+      },
+      10000);
+  return counts;
+}
+
+// ------------------------------------------------------------- the soak
+
+struct MainWindow {
+  HWND window = nullptr;
+  HWND edit = nullptr;
+  HWND ok = nullptr;
+};
+
+MainWindow findMainWindow(DWORD pid) {
+  MainWindow main;
+  waitUntil([&] { return (main.window = visibleWindowOf(pid, L"QiduoWindow")) != nullptr; },
+            kPatience);
+  if (main.window == nullptr) return main;
+  for (HWND child = GetWindow(main.window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::wstring kind = driver::windowClassName(child);
+    if (lstrcmpiW(kind.c_str(), L"Edit") == 0) main.edit = child;
+    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && textOf(child) == L"\u786e\u5b9a")
+      main.ok = child;
+  }
+  return main;
+}
+
+bool startsWith(const std::wstring& text, const std::wstring& start) {
+  return text.compare(0, start.size(), start) == 0;
+}
+
+// One answer: the phrase put into the emptied box, 确定 clicked, the notice
+// read and dismissed with Enter, MainWindow taking input again.
+bool answer(const MainWindow& main, DWORD pid, const Row& row, const std::string& where) {
+  SendMessageW(main.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.phrase.c_str()));
+  if (!check(textOf(main.edit) == row.phrase, where + ": the phrase in the box")) return false;
+  if (!check(takesKeys(main.window), where + ": MainWindow to the front")) return false;
+  clickOn(main.ok);
+  HWND box = nullptr;
+  if (!check(
+          waitUntil([&] { return (box = visibleWindowOf(pid, L"#32770")) != nullptr; }, kPatience),
+          where + ": a notice")) {
+    return false;
+  }
+  wchar_t text[512] = {};
+  GetDlgItemTextW(box, 0xFFFF, text, 512);
+  const bool replied = row.clock ? startsWith(text, row.reply) : text == row.reply;
+  if (!check(replied, where + ": the notice reads \"" + ascii(text) + "\"")) return false;
+  if (!check(takesKeys(box), where + ": the notice to have the focus")) return false;
+  pressKey(VK_RETURN);
+  return check(waitUntil([&] { return !IsWindow(box); }, kPatience), where + ": notice closed") &&
+         check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }, kPatience),
+               where + ": MainWindow enabled again");
+}
+
+int soak(const std::wstring& exe, long answers, long seconds, const std::wstring& browserLog) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    std::printf("FAIL: cannot start %s\n", ascii(exe).c_str());
+    return 1;
+  }
+  const MainWindow main = findMainWindow(process.dwProcessId);
+  check(main.window && main.edit && main.ok, "MainWindow with its edit box and 确定");
+  const std::size_t sitesBefore = browserLines(browserLog);
+  std::size_t sites = 0;
+  Counts afterFirstRound;
+  const ULONGLONG started = GetTickCount64();
+  long done = 0;
+  while (failure.empty() &&
+         (done < answers || GetTickCount64() - started < static_cast<ULONGLONG>(seconds) * 1000)) {
+    const Row& row = kRows[done % kRowCount];
+    ++done;
+    if (!answer(main, process.dwProcessId, row, "answer " + std::to_string(done))) break;
+    if (row.site) ++sites;
+    if (done == 1) {
+      std::printf("after the first answer: %s\n",
+                  countsOf(process.hProcess, process.dwProcessId).text().c_str());
+    }
+    // The baseline is taken once every row has been answered and the
+    // counts have settled: read right after the first notice closed, the GDI
+    // objects were 104 in one run and 122 in another (under Wine), 122 once
+    // settled.
+    if (done == kRowCount) afterFirstRound = settledCounts(process.hProcess, process.dwProcessId);
+    if (done % 50 == 0) {
+      std::printf("%ld answers in %llu s: %s\n", done, (GetTickCount64() - started) / 1000,
+                  countsOf(process.hProcess, process.dwProcessId).text().c_str());
+      std::fflush(stdout);
+    }
+  }
+  if (failure.empty()) {
+    // winebrowser runs a moment after its notice closes.
+    check(waitUntil([&] { return browserLines(browserLog) - sitesBefore >= sites; }, 60000),
+          std::to_string(sites) + " sites at the browser, got " +
+              std::to_string(browserLines(browserLog) - sitesBefore));
+    check(browserLines(browserLog) - sitesBefore == sites, "more sites than answers asked for");
+    Counts last;
+    // The handles of a finished site launch go a moment after it.
+    waitUntil(
+        [&] { return (last = countsOf(process.hProcess, process.dwProcessId)) == afterFirstRound; },
+        30000);
+    std::printf("%ld answers in %llu s\nafter the first ten: %s\nafter the last:      %s\n", done,
+                (GetTickCount64() - started) / 1000, afterFirstRound.text().c_str(),
+                last.text().c_str());
+    check(afterFirstRound.gdiTable > 0, "no GDI object found in the process's handle table");
+    check(last == afterFirstRound,
+          "the counts after the last answer differ from after the first ten");
+    check(takesKeys(main.window), "MainWindow to the front for Esc");
+    pressKey(VK_ESCAPE);
+    DWORD exitCode = 1;
+    if (check(WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0,
+              "Esc ends the program")) {
+      GetExitCodeProcess(process.hProcess, &exitCode);
+      check(exitCode == 0, "exit code " + std::to_string(exitCode));
+    }
+  }
+  if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  if (!failure.empty()) {
+    std::printf("FAIL: %s\n", failure.c_str());
+    return 1;
+  }
+  std::printf("PASS\n");
+  return 0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::printf("usage: qiduo_soak_test QIDUO_EXE [ANSWERS [SECONDS]]\n");
+    return 2;
+  }
+  const long answers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 200;
+  const long seconds = argc > 3 ? std::wcstol(argv[3], nullptr, 10) : 0;
+  const char* log = std::getenv("BROWSER_LOG");
+  if (log == nullptr) {
+    std::printf("FAIL: BROWSER_LOG is not set\n");
+    return 1;
+  }
+  return soak(windowsPath(argv[1]), answers, seconds, windowsPath(log));
+}
