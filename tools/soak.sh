@@ -9,7 +9,9 @@
 #
 # The Linux run answers at most one phrase every QIDUO_SOAK_PACE seconds
 # (default 1.5) so that its speech queue keeps up (tests/e2e/linux/soak.py).
-# Figures go to build/soak/<program>.log.
+# Figures go to build/soak/<program>.log. The Windows run has a Wine prefix
+# of its own (build/soak/wineprefix, made on first use): one in the tests'
+# prefix would keep every Wine test of the tree waiting for its lock.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +38,7 @@ for target in "${targets[@]}"; do
       echo "== Windows under Wine: answering for $seconds s (log: $out/windows.log)"
       rm -f "$out/windows-browser.log"
       BROWSER_LOG=$out/windows-browser.log timeout -k 10 $((seconds + 600)) \
-        "$root/tests/support/wine-run.sh" --tree-prefix "$root/build/linux/wineprefix" \
+        "$root/tests/support/wine-run.sh" --tree-prefix "$out/wineprefix" \
         "$root/build/windows/tests/e2e/windows/qiduo_soak_test.exe" \
         "$root/build/windows/qiduo.exe" 200 "$seconds" >"$out/windows.log" 2>&1 || status=1
       tr -d '\r' <"$out/windows.log" | grep -vE '^[0-9]+ answers in [0-9]+ s:' || true

@@ -131,6 +131,13 @@ void drainFor(int milliseconds) {
   while (Clock::now() < end) g_main_context_iteration(nullptr, FALSE), g_usleep(5000);
 }
 
+// Stopping gives the worker 150 ms to finish, then leaves it to end on its
+// own: a stop that waited for the worker instead would wait for the model
+// load (about 1.5 s) or a blocked read, and a start with no sound server
+// that retried would take as long. The bound leaves room for a loaded machine
+// and the sanitized build.
+constexpr long long kPromptMs = 1000;
+
 class LiveDictationTest : public testing::Test {
  protected:
   // ThreadSanitizer starts a helper thread of its own at the first thread
@@ -191,7 +198,7 @@ TEST_F(LiveDictationTest, RecognisesWhatTheMicrophoneHearsAndStopsPromptly) {
   listenFor(20);
   std::printf("recognised %lld ms after playback began\n", millisecondsSince(spoken));
   EXPECT_EQ(gHeard, std::vector<std::string>{"go forward ten meters"});
-  EXPECT_LT(stop(), 200);
+  EXPECT_LT(stop(), kPromptMs);
   expectNothingLeftWithin(1000);
   EXPECT_FALSE(stopRecognition(kWindow, kControl));
 
@@ -202,14 +209,14 @@ TEST_F(LiveDictationTest, RecognisesWhatTheMicrophoneHearsAndStopsPromptly) {
   play("something.raw");
   listenFor(20);
   EXPECT_EQ(gHeard, std::vector<std::string>{"go somewhere and do something"});
-  EXPECT_LT(stop(), 200);
+  EXPECT_LT(stop(), kPromptMs);
   expectNothingLeftWithin(1000);
 }
 
 TEST_F(LiveDictationTest, StoppedWhileTheModelLoadsHearsNothingAndCleansUpAfter) {
   ASSERT_TRUE(start());
   play("goforward.raw");
-  EXPECT_LT(stop(), 200);
+  EXPECT_LT(stop(), kPromptMs);
   listenFor(5);  // the speech is played out meanwhile
   EXPECT_TRUE(gHeard.empty());
   expectNothingLeftWithin(3000);  // the model load is not cut short
@@ -222,7 +229,7 @@ TEST_F(LiveDictationTest, DestroyingTheControlWhileActiveStopsIt) {
   ASSERT_EQ(gHeard.size(), 1u);
   const auto begin = Clock::now();
   destroyRecognitionControl(kWindow, kControl);
-  EXPECT_LT(millisecondsSince(begin), 200);
+  EXPECT_LT(millisecondsSince(begin), kPromptMs);
   expectNothingLeftWithin(1000);
 }
 
@@ -236,7 +243,7 @@ TEST_F(LiveDictationTest, TheServerGoingAwayEndsListeningAndStopStaysPrompt) {
   const auto begin = Clock::now();
   while (threadCount() != threadsBefore_ && millisecondsSince(begin) < 2000) drainFor(20);
   EXPECT_EQ(threadCount(), threadsBefore_);
-  EXPECT_LT(stop(), 200);  // still Active for the control; stopping is quick
+  EXPECT_LT(stop(), kPromptMs);  // still Active for the control; stopping is quick
   EXPECT_FALSE(startRecognition(kWindow, kControl, 0, 0));  // no server now
 }
 
@@ -244,7 +251,7 @@ TEST_F(LiveDictationTest, NoAudioServerFailsQuicklyAndSilently) {
   const auto begin = Clock::now();
   EXPECT_FALSE(startRecognition(kWindow, kControl, 0, 0));
   EXPECT_FALSE(startRecognition(kWindow, kControl, 1, 1));
-  EXPECT_LT(millisecondsSince(begin), 200);
+  EXPECT_LT(millisecondsSince(begin), kPromptMs);
   EXPECT_FALSE(showUserTraining(kWindow, kControl));
   EXPECT_FALSE(stopRecognition(kWindow, kControl));
   EXPECT_EQ(threadCount(), threadsBefore_);

@@ -82,10 +82,13 @@ def case_conversation_heard():
         box = program.dialog()
         texts = [t for t in driver.label_texts(box) if t]
         check(texts == [reply], f"{where}: the notice reads {texts!r}, not {reply!r}")
-        # While the notice is up: nothing spoken, nothing opened.
+        # While the notice is up: nothing spoken, nothing opened. Once the
+        # notice is dismissed the reply is heard 0.02 to 0.08 s later and the
+        # site is at the recorder within 0.04 s (measured at load 5): a reply
+        # or site that came early would show well within 1 s.
         stays(f"{where}: silence and no URL while the notice is up",
               lambda: not loud_windows(recording.samples()) and driver.recorded_urls() == urls,
-              0.4)
+              1.0)
         dismissed_at = len(recording.samples())
         driver.dismiss_by(box, "Return")
         wait_for(f"{where}: the notice to close", program.no_dialog)
@@ -173,7 +176,8 @@ def case_near_misses_silent():
         stays(f"no answer to {text!r}",
               lambda: program.no_dialog() and program.edit_text() == text
               and not driver.recorded_urls(), 0.5)
-    # A reply would have started within this time of its click.
+    # A reply would have started within this time of its click (0.02 to
+    # 0.08 s from request to sound, measured at load 5).
     time.sleep(1.5)
     recording.stop()
     check(not loud_windows(recording.samples()), "a near miss was answered aloud")

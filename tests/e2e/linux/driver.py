@@ -287,16 +287,27 @@ def find_button(accessible, names):
 
 def type_text(program, text):
     """Types through the keyboard: ASCII in one go, other characters one by
-    one (xdotool remaps a spare keycode for each; waiting for each character
-    to arrive keeps the next remap from racing the program)."""
+    one. xdotool remaps a spare keycode for each of those and undoes the
+    remap after the delay; now and then the program reads the key after the
+    remap is gone and gets another character: what arrived instead is taken
+    back and the character typed again (at most three times)."""
     for part in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
         before = program.edit_text()
-        # The remap is undone after the delay: give the program time to read
-        # the key first.
         delay = "20" if part.isascii() else "120"
-        result = run("xdotool", "type", "--delay", delay, part)
-        check(result.returncode == 0, f"xdotool type: {result.stderr}")
-        wait_for(f"{part!r} in 编辑框1", lambda: program.edit_text() == before + part)
+        for attempt in range(3):
+            result = run("xdotool", "type", "--delay", delay, part)
+            check(result.returncode == 0, f"xdotool type: {result.stderr}")
+            try:
+                wait_for(f"{part!r} in 编辑框1",
+                         lambda: program.edit_text() == before + part, 2.0 if attempt < 2 else 5.0)
+                break
+            except CaseFailed:
+                check(attempt < 2 and not part.isascii(),
+                      f"{part!r} did not arrive: 编辑框1 holds {program.edit_text()!r}")
+            while program.edit_text() != before and program.edit_text().startswith(before):
+                key("BackSpace")
+                pump(0.05)
+            check(program.edit_text() == before, f"编辑框1 holds {program.edit_text()!r}")
 
 
 def check_window_place(program, expected, timeout=5.0):
@@ -773,8 +784,9 @@ def case_navigation_url():
     check_url_handler(True)
     program = Program()
     box = open_notice(program, URL_PHRASE, URL_REPLY)
-    # The site opens only once the notice has been dismissed.
-    stays("no URL while the notice is up", lambda: recorded_urls() == [], 0.5)
+    # The site opens only once the notice has been dismissed (when it opens
+    # it is at the recorder within 0.04 s, measured at load 5).
+    stays("no URL while the notice is up", lambda: recorded_urls() == [], 1.0)
     dismiss_by(box, "Return")
     wait_for(f"the URL {URL} at the browser (got {recorded_urls()})",
              lambda: recorded_urls() == [URL], 10)
@@ -845,7 +857,8 @@ def case_ten_phrases():
     for phrase, reply, url in PHRASES:
         clear_edit_box(program)
         box = open_notice(program, phrase, reply)
-        stays(f"no URL while the notice for {phrase} is up", lambda: recorded_urls() == urls, 0.3)
+        # A site opened is at the recorder within 0.04 s (measured at load 5).
+        stays(f"no URL while the notice for {phrase} is up", lambda: recorded_urls() == urls, 1.0)
         dismiss_by(box, "Return")
         wait_for("the notice to close", program.no_dialog)
         if url is not None:
@@ -896,7 +909,7 @@ def start_dictation(program):
 def close_while_dictating(program):
     closing = time.monotonic()
     key("Escape")
-    status = program.wait_exit(timeout=1.0)
+    status = program.wait_exit()
     print(f"close while dictating to exit: {(time.monotonic() - closing) * 1000:.0f} ms")
     check(status == 0, f"exit status {status}")
     check(recording_streams() == 0, "a recording stream outlived the program")
@@ -961,7 +974,7 @@ def case_dictation_without_audio_server():
     type_text(program, "ok")
     check(program.edit_text() == "ok", "the window does not take input")
     key("Escape")
-    check(program.wait_exit(timeout=1.0) == 0, "exit status after Esc")
+    check(program.wait_exit() == 0, "exit status after Esc")
 
 
 # ------------------------------------------------------------ speech (--pulse)
@@ -1032,8 +1045,9 @@ def case_speech_reply_heard():
     box = ask(program, "你的名字是")
     texts = label_texts(box)
     check(texts and texts[0] == "我是奇朵", f"notice text {texts!r}")
-    # Nothing is spoken while the notice is up.
-    pump(0.5)
+    # Nothing is spoken while the notice is up: a reply is heard 0.02 to
+    # 0.08 s after it is asked for (measured at load 5).
+    pump(1.0)
     check(recording.loud_seconds() == 0, "speech before the notice was dismissed")
     dismiss_by(box, "Return")
     takes_input_again(program)
@@ -1057,7 +1071,7 @@ def case_speech_close_while_speaking():
     wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.3, 10)
     started = time.monotonic()
     key("Escape")
-    status = program.wait_exit(3.0)
+    status = program.wait_exit(6.0)
     took = time.monotonic() - started
     pump(0.1)  # the monitor's last block before the exit
     heard_at_exit = recording.loud_seconds()
@@ -1067,7 +1081,10 @@ def case_speech_close_while_speaking():
     print(f"exit status {status} {took:.2f} s after Esc; speech heard {heard_at_exit:.2f} s before, "
           f"{heard_after:.2f} s after")
     check(status == 0, f"exit status {status}")
-    check(took < 1.5, f"closing took {took:.2f} s: the speech held it up")
+    # The reply lasts about 7 s and Esc came 0.3 s into it: an exit that
+    # waited for the speech would take over 6 s. 4 s leaves a loaded machine
+    # time to tear the window down.
+    check(took < 4.0, f"closing took {took:.2f} s: the speech held it up")
     check(heard_after < 0.15, "the speech went on after the program ended")
 
 

@@ -238,9 +238,18 @@ RECT clientRectOf(HWND control, HWND parent) {
   return rect;
 }
 
+// At the front with the keyboard focus inside it, so that keys sent next
+// reach it (asked again while it is not: Wine may refuse while the last
+// window is still going away).
 void foreground(HWND window) {
-  SetForegroundWindow(window);
-  waitUntil([&] { return GetForegroundWindow() == window; }, 2000);
+  waitUntil(
+      [&] {
+        if (GetForegroundWindow() != window) SetForegroundWindow(window);
+        const HWND focus = focusOf(window);
+        return GetForegroundWindow() == window && focus != nullptr &&
+               (focus == window || IsChild(window, focus) != 0);
+      },
+      5000);
 }
 
 // The notice or error box of a process, with its text.
@@ -396,14 +405,22 @@ void windowAndControls() {
   // The class brush is not readable from another process under Wine; the
   // painted background is.
   foreground(main.window);
-  Sleep(200);
   const POINT blank[] = {{8, 8}, {60, 180}, {480, 20}};
   HDC screenDc = GetDC(nullptr);
-  for (POINT point : blank) {
+  // Painted a moment after it comes to the front.
+  const auto painted = [&](POINT point) {
     ClientToScreen(main.window, &point);
-    check(GetPixel(screenDc, point.x, point.y) == GetSysColor(COLOR_BTNFACE),
-          "background is COLOR_BTNFACE at " + std::to_string(point.x) + "," +
-              std::to_string(point.y));
+    return GetPixel(screenDc, point.x, point.y) == GetSysColor(COLOR_BTNFACE);
+  };
+  waitUntil([&] {
+    for (POINT point : blank) {
+      if (!painted(point)) return false;
+    }
+    return true;
+  });
+  for (POINT point : blank) {
+    check(painted(point), "background is COLOR_BTNFACE at " + std::to_string(point.x) + "," +
+                              std::to_string(point.y) + " of the client area");
   }
   ReleaseDC(nullptr, screenDc);
 
