@@ -65,12 +65,14 @@ set_tests_properties(windows.e2e.accessibility PROPERTIES TIMEOUT 300 RESOURCE_L
 # the DPI tests' own prefix (one LogPixels at a time, hence the lock).
 foreach(dpi 96 120 144 192)
   add_test(NAME windows.e2e.dpi.${dpi}
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-dpi-run.sh ${dpi}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-dpi-run.sh --tree-prefix ${QIDUO_WINEPREFIX_DIR}
+                   ${dpi}
                    ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_dpi_test.exe
                    ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe ${dpi})
   set_tests_properties(windows.e2e.dpi.${dpi} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_dpi)
   add_test(NAME windows.win32_dpi.${dpi}
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-dpi-run.sh ${dpi}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-dpi-run.sh --tree-prefix ${QIDUO_WINEPREFIX_DIR}
+                   ${dpi}
                    ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_dpi_tests.exe)
   set_tests_properties(windows.win32_dpi.${dpi} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_dpi)
 endforeach()

@@ -3,20 +3,35 @@
 # tests' own (the other tests' prefix stays at 96 dpi). Tests that use it
 # share that prefix and must hold its lock.
 #
-#   wine-dpi-run.sh DPI PROGRAM.exe [ARGS...]
+#   wine-dpi-run.sh [--tree-prefix DIR] DPI PROGRAM.exe [ARGS...]
 #
-# The LogPixels of the user and of the current configuration are set first,
-# in a wine-run.sh call of their own: its wineserver ends with it, so the
-# program's starts afresh at the new DPI.
+# The prefix is wine-run.sh's (QIDUO_WINEPREFIX, else DIR, else that of
+# build/linux) with "-dpi" added. The LogPixels of the user and of the
+# current configuration are set first, in a wine-run.sh call of their own:
+# its wineserver ends with it, so the program's starts afresh at the new DPI.
+# The prefix's lock is held across both calls, so no other run changes the
+# DPI in between.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+tree_prefix=$here/../../build/linux/wineprefix
+if [ "${1:-}" = --tree-prefix ]; then
+  tree_prefix=$2
+  shift 2
+fi
 dpi=$1
 shift
 case "$dpi" in
   '' | *[!0-9]*) echo "wine-dpi-run: DPI must be a number, not '$dpi'" >&2; exit 2 ;;
 esac
-export QIDUO_WINEPREFIX="${QIDUO_WINEPREFIX:-${TMPDIR:-/tmp}/qiduo-wineprefix-$(id -u)}-dpi"
+prefix=${QIDUO_WINEPREFIX:-$tree_prefix}-dpi
+mkdir -p "$(dirname "$prefix")"
+prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
+if [ "${QIDUO_WINEPREFIX_LOCKED:-}" != "$prefix" ]; then
+  QIDUO_WINEPREFIX_LOCKED=$prefix exec flock -o "$prefix.lock" "$0" --tree-prefix "$tree_prefix" \
+    "$dpi" "$@"
+fi
+export QIDUO_WINEPREFIX=$prefix
 
 settings=$(mktemp --suffix=.reg)
 trap 'rm -f "$settings"' EXIT

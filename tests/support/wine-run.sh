@@ -18,8 +18,8 @@
 #   QIDUO_WINE_LOCALE   locale for Wine (default zh_CN.UTF-8; en_US.UTF-8 for
 #                       an English Windows)
 #   QIDUO_WINEPREFIX    prefix (overrides --tree-prefix)
-#   QIDUO_WINEPREFIX_LOCKED  the caller already holds this prefix's lock
-#                       (and stops its Wine itself); used by ./bench
+#   QIDUO_WINEPREFIX_LOCKED  the caller already holds this prefix's lock for
+#                       this run (wine-dpi-run.sh, around two runs)
 #   BROWSER_LOG         file the browser recorder appends launched URLs to
 #                       (default: a file of this run's own, removed after it)
 #   QIDUO_WINE_DISPLAY  use this X display instead of starting Xvfb
@@ -39,11 +39,8 @@ prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
 # and closes it for the script, so no Wine process (the wineserver lingers
 # after its last client) goes on holding it after this run.
 if [ "${QIDUO_WINEPREFIX_LOCKED:-}" != "$prefix" ]; then
-  QIDUO_WINEPREFIX_LOCKED=$prefix QIDUO_WINEPREFIX_OWNED=1 \
-    exec flock -o "$prefix.lock" "$0" --tree-prefix "$prefix" "$@"
+  QIDUO_WINEPREFIX_LOCKED=$prefix exec flock -o "$prefix.lock" "$0" --tree-prefix "$prefix" "$@"
 fi
-owned=${QIDUO_WINEPREFIX_OWNED:-}
-unset QIDUO_WINEPREFIX_OWNED
 
 export WINEPREFIX=$prefix
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -54,13 +51,11 @@ xvfb_pid=
 own_log=
 # shellcheck disable=SC2317  # run by the trap
 cleanup() {
-  # Only the run that took the lock stops the prefix's Wine, and waits for
-  # its wineserver to be gone (it writes the registry as it ends) before the
-  # lock goes to the next run.
-  if [ -n "$owned" ]; then
-    wineserver -k >/dev/null 2>&1 || true
-    wineserver -w >/dev/null 2>&1 || true
-  fi
+  # This run holds the prefix: every Wine process in it is this run's. Wait
+  # for the wineserver to be gone (it writes the registry as it ends) before
+  # the lock goes to the next run.
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; wait "$xvfb_pid" 2>/dev/null || true; fi
   if [ -n "$own_log" ]; then rm -f "$own_log"; fi
 }

@@ -3,7 +3,8 @@ table over and over (notices dismissed, replies spoken at the private null
 sink, sites opened at the URL recorder), then ends with 0. Its resident memory
 after the last answer is within 1 MiB of what it was after the first 50, and
 its open file descriptors and threads come back to their count after the
-first answer. Run by run-case.sh --pulse --driver soak.py:
+first answer (in the same state of speech: while a reply is spoken, or once
+all have been). Run by run-case.sh --pulse --driver soak.py:
 
     soak.py soak
 
@@ -73,6 +74,43 @@ def usage(pid):
     return {"descriptors": open_descriptors(pid), "threads": threads(pid)}
 
 
+def speaking(program):
+    return driver.pulse_streams(program, "sink-inputs") > 0
+
+
+def not_above(counts, baseline):
+    """Back to the baseline: none above it. Fewer is fine: a worker of GLib's
+    thread pool ("pool-qiduo") still there after the first answer ends once it
+    has been idle a while (after ten minutes paced: 5 threads, against 6 once
+    the first reply was over)."""
+    return all(counts[name] <= baseline[name] for name in baseline)
+
+
+def thread_names(pid):
+    names = []
+    for task in sorted(os.listdir(f"/proc/{pid}/task")):
+        with open(f"/proc/{pid}/task/{task}/comm", encoding="utf-8") as comm:
+            names.append(comm.read().strip())
+    return names
+
+
+def settled_usage(pid):
+    """The counts once two readings 0.3 s apart agree (a thread may take a
+    moment to end)."""
+    last = {}
+
+    def same():
+        nonlocal last
+        now = usage(pid)
+        agreed = now == last
+        last = now
+        if not agreed:
+            time.sleep(0.3)
+        return agreed
+    wait_for("descriptors and threads to settle", same, 10)
+    return last
+
+
 class Window:
     """编辑框1 and 按钮1, looked up once: the soak asks thousands of times."""
 
@@ -104,6 +142,7 @@ class Window:
 
 def case_soak():
     check(os.environ.get("QIDUO_E2E_PULSE_PID_FILE"), "needs run-case.sh --pulse")
+    check(ANSWERS >= WARM_ANSWERS, f"QIDUO_SOAK_ANSWERS must be at least {WARM_ANSWERS}")
     driver.check_url_handler(True)
     check(re.fullmatch(r"http://www\.[^/]+/", driver.HOME_PAGE_URL),
           f"home page {driver.HOME_PAGE_URL!r}")
@@ -123,10 +162,15 @@ def case_soak():
         if url is not None:
             urls.append(url)
         if answers == 1:
-            # The speech thread and its stream exist from the first reply on.
-            wait_for("the first reply to be spoken",
-                     lambda: driver.pulse_streams(program, "sink-inputs") > 0, 10)
-            after_first = usage(pid)
+            # The speech thread and its stream are there while a reply is
+            # spoken and go once the queue is empty: the counts after the
+            # first answer are taken in both states.
+            wait_for("the first reply to be spoken", lambda: speaking(program), 10)
+            after_first = {True: usage(pid)}
+            wait_for("the first reply to end", lambda: not speaking(program), 30)
+            after_first[False] = settled_usage(pid)
+            print(f"after the first answer: {after_first[True]} while speaking,"
+                  f" {after_first[False]} once quiet {thread_names(pid)}", flush=True)
         if answers == WARM_ANSWERS:
             memory_warm = resident_kib(pid)
         if answers % 100 == 0:
@@ -134,19 +178,23 @@ def case_soak():
                   f" {resident_kib(pid)} KiB resident, {usage(pid)}", flush=True)
     elapsed = time.monotonic() - started
     memory_last = resident_kib(pid)
-    # Sites open a moment after their notice closes.
+    # Sites open a moment after their notice closes, each by a helper
+    # process of its own: two answered quickly one after the other may reach
+    # the recorder in either order.
     wait_for(f"{len(urls)} sites at the browser (got {len(recorded_urls())})",
              lambda: len(recorded_urls()) >= len(urls), 30)
-    check(recorded_urls() == urls, "the sites opened are not the ones answered, in order")
-    # Helpers that open a site end a moment after it is open; replies are
-    # still being spoken from the queue.
+    check(sorted(recorded_urls()) == sorted(urls), "the sites opened are not the ones answered")
+    # Helpers that open a site end a moment after it is open; replies may
+    # still be spoken from the queue (unpaced, they are).
     try:
         wait_for("descriptors and threads back to their count after the first answer",
-                 lambda: usage(pid) == after_first, 30)
+                 lambda: not_above(usage(pid), after_first[speaking(program)]), 30)
     except driver.CaseFailed as failure:
-        raise driver.CaseFailed(f"{failure}: {usage(pid)}, after the first answer {after_first}")
+        raise driver.CaseFailed(f"{failure}: {usage(pid)} (speaking: {speaking(program)}),"
+                                f" after the first answer {after_first}")
     print(f"{answers} answers in {elapsed:.0f} s; resident {memory_warm} KiB after"
-          f" {WARM_ANSWERS}, {memory_last} KiB after the last; {after_first}")
+          f" {WARM_ANSWERS}, {memory_last} KiB after the last; {usage(pid)} at the end"
+          f" {thread_names(pid)}")
     check(abs(memory_last - memory_warm) <= MEMORY_GROWTH_KIB,
           f"resident memory went from {memory_warm} KiB to {memory_last} KiB")
     key("Escape")
