@@ -62,6 +62,12 @@ case_name=$1
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/qiduo-desktop-$case_name.XXXXXX")
 cleanup() {
+  local status=$?
+  if [ "$status" != 0 ]; then
+    for log in "$work"/*.log; do
+      if [ -s "$log" ]; then echo "--- $log" >&2; tail -n 20 "$log" >&2; fi
+    done
+  fi
   if [ -n "$im" ] && [ "${im%-xim}" = ibus ]; then timeout 5 ibus exit >/dev/null 2>&1 || true; fi
   qiduo_session_stop
   rm -rf "$work"
@@ -85,7 +91,7 @@ wait_until() {
   local seconds=$1 i
   shift
   for ((i = 0; i < seconds * 10; i++)); do
-    if "$@" >/dev/null 2>&1; then return 0; fi
+    if "$@" >>"$work/waits.log" 2>&1; then return 0; fi
     sleep 0.1
   done
   echo "run-desktop-case: gave up after $seconds s waiting for: $*" >&2
@@ -164,10 +170,10 @@ case $im in
     ibus-daemon --replace --panel=disable --emoji-extension=disable --xim \
       >"$work/ibus.log" 2>&1 &
     qiduo_session_pids+=($!)
-    # The daemon answers once its bus is up; the engine is set once its
-    # components are loaded.
-    wait_until 30 timeout 2 ibus engine
-    wait_until 30 sh -c 'timeout 5 ibus engine libpinyin && test "$(timeout 2 ibus engine)" = libpinyin'
+    # An engine set before the daemon has read its components is never set
+    # (and later calls hang): wait until it lists libpinyin.
+    wait_until 30 sh -c 'timeout 2 ibus list-engine | grep -q libpinyin'
+    wait_until 30 sh -c 'timeout 20 ibus engine libpinyin && timeout 2 ibus engine | grep -qx libpinyin'
     if [ "$im" = ibus ]; then
       export GTK_IM_MODULE=ibus
     else
@@ -212,11 +218,4 @@ PROFILE
 esac
 export QIDUO_DESKTOP_IM=$im
 
-status=0
-timeout -k 5 90 /usr/bin/python3 "$here/desktops.py" "$case_name" || status=$?
-if [ "$status" != 0 ]; then
-  for log in "$work"/*.log; do
-    [ -s "$log" ] && { echo "--- $log" >&2; tail -n 20 "$log" >&2; }
-  done
-fi
-exit "$status"
+timeout -k 5 90 /usr/bin/python3 "$here/desktops.py" "$case_name"
