@@ -142,11 +142,15 @@ def case_text_fits():
 def im_active():
     """The input method composes pinyin in the focused edit box."""
     if os.environ.get("QIDUO_DESKTOP_IM", "").startswith("fcitx5"):
-        # fcitx5 starts each window in its keyboard layout; Ctrl+Space turns
-        # pinyin on, as a user does.
-        if run("fcitx5-remote").stdout.strip() != "2":
-            key("ctrl+space")
-            wait_for("fcitx5 to turn pinyin on", lambda: run("fcitx5-remote").stdout.strip() == "2")
+        # fcitx5 starts each window in its keyboard layout. Turned on as a
+        # user's Ctrl+Space would, once its module has made the window's
+        # input context (a key pressed before that is lost).
+        def pinyin_on():
+            if run("fcitx5-remote").stdout.strip() == "2":
+                return True
+            run("fcitx5-remote", "-o")
+            return False
+        wait_for("fcitx5 to turn pinyin on", pinyin_on, 10)
 
 
 def type_keys(text):
@@ -213,6 +217,32 @@ def active(accessible):
     return accessible.getState().contains(pyatspi.STATE_ACTIVE)
 
 
+class WaylandProgram(Program):
+    """On Wayland GTK draws the title bar itself: it is the frame's first
+    child, and the controls' panel comes after it."""
+
+    def panel(self):
+        def find():
+            for child in self.main_window():
+                if child is not None and any(c is not None and c.getRoleName() == "text"
+                                             for c in child):
+                    return child
+            return None
+        return wait_for("the controls' panel", find)
+
+    def controls(self):
+        found, others = {}, []
+        for child in self.panel():
+            match = [n for n, (role, name, _) in CONTROLS.items()
+                     if child.getRoleName() == role and child.name == name]
+            if match:
+                found[match[0]] = child
+            else:
+                others.append(child)
+        check(set(found) == set(CONTROLS), f"controls found: {sorted(found)}")
+        return found, others
+
+
 def case_wayland():
     env = dict(os.environ)
     env.pop("DISPLAY")
@@ -225,10 +255,10 @@ def case_wayland():
     # there to its focused client.
     nested = compositor_xwindow()
     run("xdotool", "windowfocus", "--sync", str(nested))
-    program = Program(env=env)
+    program = WaylandProgram(env=env)
     frame = program.main_window()
     wait_for("MainWindow to be active", lambda: active(frame), 10)
-    client = frame[0].queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    client = program.panel().queryComponent().getExtents(pyatspi.WINDOW_COORDS)
     check((client.width, client.height) == driver.WINDOW_SIZE,
           f"the client area is {client.width}x{client.height}")
     wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
@@ -241,8 +271,9 @@ def case_wayland():
     wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
     key("space")
     box = program.dialog()
+    # The notice's own title bar, drawn by GTK, shows its caption.
     texts = driver.label_texts(box)
-    check(texts and texts[0] == REPLY, f"notice text {texts!r}")
+    check(texts == ["信息：", REPLY, ""], f"notice texts {texts!r}")
     wait_for("the notice to be active", lambda: active(box), 10)
     key("Return")
     wait_for("the notice to close", program.no_dialog)
@@ -276,7 +307,18 @@ def case_mutter_x11():
     window = program.main_xwindow()
     wait_for("MainWindow to be active", lambda: driver.active_xwindow() == window, 10)
     driver.type_text(program, "ok 好")
-    driver.answers_name_and_closes(program)
+    driver.clear_edit_box(program)
+    box = driver.open_notice(program, PHRASE, REPLY)
+    key("Return")
+    wait_for("the notice to close", program.no_dialog)
+    # The window manager gives the keyboard back to MainWindow.
+    wait_for(f"MainWindow active again (active: {driver.active_xwindow()}, MainWindow {window})",
+             lambda: driver.active_xwindow() == window, 5)
+    # 确定 was clicked, and keeps the focus.
+    wait_for(f"the focus on 按钮1 (it is on {program.focused()})",
+             lambda: program.focused() == ["按钮1"], 5)
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}

@@ -70,7 +70,9 @@ cleanup() {
   fi
   if [ -n "$im" ] && [ "${im%-xim}" = ibus ]; then timeout 5 ibus exit >/dev/null 2>&1 || true; fi
   qiduo_session_stop
-  rm -rf "$work"
+  # An input method's engine may still be writing its user data as it ends.
+  local i
+  for i in $(seq 1 50); do rm -rf "$work" 2>/dev/null && break; sleep 0.1; done
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -158,6 +160,12 @@ if [ "$pipewire" = 1 ]; then
   timeout 5 pactl load-module module-null-sink sink_name=speaker rate=22050 channels=1 >/dev/null
   timeout 5 pactl set-default-sink speaker
   wait_until 10 sh -c 'pactl get-default-sink | grep -qx speaker'
+  # The graph at the voice's own rate, as the PulseAudio sessions run: at
+  # PipeWire's default 48 kHz the reply is resampled there and back, which
+  # leaves it plainly audible but lowers its sample-by-sample match with the
+  # voice (measured 0.58-0.72 for the right reply, 0.27 for another).
+  timeout 5 pw-metadata -n settings 0 clock.force-rate 22050 >/dev/null
+  wait_until 10 sh -c 'timeout 2 pw-metadata -n settings 0 clock.force-rate | grep -q 22050'
   # Zeros keep the sink running, so its monitor delivers small blocks.
   pacat --playback -d speaker --raw --format=s16le --rate=22050 --channels=1 \
     --latency-msec=20 /dev/zero >/dev/null 2>&1 &
@@ -173,7 +181,10 @@ case $im in
     # An engine set before the daemon has read its components is never set
     # (and later calls hang): wait until it lists libpinyin.
     wait_until 30 sh -c 'timeout 2 ibus list-engine | grep -q libpinyin'
-    wait_until 30 sh -c 'timeout 20 ibus engine libpinyin && timeout 2 ibus engine | grep -qx libpinyin'
+    # Setting the engine that is already set fails: set it only when it is
+    # not.
+    wait_until 30 sh -c 'timeout 2 ibus engine | grep -qx libpinyin ||
+      { timeout 20 ibus engine libpinyin; timeout 2 ibus engine | grep -qx libpinyin; }'
     if [ "$im" = ibus ]; then
       export GTK_IM_MODULE=ibus
     else
