@@ -50,10 +50,6 @@ GtkWidget* textWidget(GtkWidget* control) {
 }  // namespace
 
 WindowFontFit::~WindowFontFit() {
-  if (settings_ != nullptr) {
-    if (fontHandler_ != 0) g_signal_handler_disconnect(settings_, fontHandler_);
-    if (dpiHandler_ != 0) g_signal_handler_disconnect(settings_, dpiHandler_);
-  }
   if (provider_ != nullptr) g_object_unref(provider_);
 }
 
@@ -61,27 +57,10 @@ void WindowFontFit::add(GtkWidget* control, const Rect& place) {
   controls_.push_back({control, place});
 }
 
-void WindowFontFit::start() {
-  started_ = true;
-  fit();
-  settings_ = gtk_settings_get_default();
-  if (settings_ != nullptr) {
-    fontHandler_ =
-        g_signal_connect(settings_, "notify::gtk-font-name", G_CALLBACK(onSettingChanged), this);
-    dpiHandler_ =
-        g_signal_connect(settings_, "notify::gtk-xft-dpi", G_CALLBACK(onSettingChanged), this);
-  }
-}
-
-void WindowFontFit::onSettingChanged(GObject*, GParamSpec*, gpointer data) {
-  static_cast<WindowFontFit*>(data)->fit();
-}
-
 // GTK lays the new size out only at the next frame, so the sizes are tried
 // with Pango on the desktop's font, in the controls' own Pango contexts.
 void WindowFontFit::fit() {
-  if (controls_.empty() || !started_) return;
-  useSize(0, false);
+  if (controls_.empty()) return;
   const PangoFontDescription* desktop =
       pango_context_get_font_description(gtk_widget_get_pango_context(controls_.front().widget));
   if (desktop == nullptr) return;
@@ -90,14 +69,20 @@ void WindowFontFit::fit() {
       static_cast<double>(pango_font_description_get_size(desktop)) / PANGO_SCALE;
   // When everything fits at the desktop's size (as at GTK's own "Sans 10")
   // the window is exactly as the desktop draws it.
-  if (allFit(desktop, desktopSize, absolute)) return;
+  const double room = roomAt(desktop, desktopSize, absolute);
+  if (room >= 1) return;
+  // Text grows about in proportion to its size: start one step above the
+  // proportional size and go down from there (each size tried loads a font).
   const double floor = absolute ? kFloorPoints * 4 / 3 : kFloorPoints;
-  double size = desktopSize - kStepPoints;
-  while (size > floor && !allFit(desktop, size, absolute)) size -= kStepPoints;
+  const double proportional =
+      static_cast<int>(desktopSize * room / kStepPoints) * kStepPoints + kStepPoints;
+  double size = proportional < desktopSize - kStepPoints ? proportional : desktopSize - kStepPoints;
+  while (size > floor && roomAt(desktop, size, absolute) < 1) size -= kStepPoints;
   useSize(size > floor ? size : floor, absolute);
 }
 
-bool WindowFontFit::allFit(const PangoFontDescription* desktop, double size, bool absolute) const {
+double WindowFontFit::roomAt(const PangoFontDescription* desktop, double size,
+                             bool absolute) const {
   PangoFontDescription* font = pango_font_description_copy(desktop);
   const int pangoSize = static_cast<int>(size * PANGO_SCALE + 0.5);
   if (absolute) {
@@ -105,7 +90,7 @@ bool WindowFontFit::allFit(const PangoFontDescription* desktop, double size, boo
   } else {
     pango_font_description_set_size(font, pangoSize);
   }
-  bool fits = true;
+  double tightest = 2;
   for (const Control& control : controls_) {
     int width = 0;
     int height = 0;
@@ -128,33 +113,30 @@ bool WindowFontFit::allFit(const PangoFontDescription* desktop, double size, boo
       pango_layout_get_pixel_size(layout, &needWidth, &needHeight);
       g_object_unref(layout);
     }
-    if (needWidth > width || needHeight > height) {
-      fits = false;
-      break;
+    if (needWidth > 0 && static_cast<double>(width) / needWidth < tightest) {
+      tightest = static_cast<double>(width) / needWidth;
+    }
+    if (needHeight > 0 && static_cast<double>(height) / needHeight < tightest) {
+      tightest = static_cast<double>(height) / needHeight;
     }
   }
   pango_font_description_free(font);
-  return fits;
+  return tightest;
 }
 
 void WindowFontFit::useSize(double size, bool absolute) {
   // Written with a '.' whatever the locale's decimal separator.
-  char css[64] = "";
-  if (size > 0) {
-    const int tenths = static_cast<int>(size * 10 + 0.5);
-    std::snprintf(css, sizeof css, "* { font-size: %d.%d%s; }", tenths / 10, tenths % 10,
-                  absolute ? "px" : "pt");
-  }
-  GtkCssProvider* provider = gtk_css_provider_new();
-  gtk_css_provider_load_from_data(provider, css, -1, nullptr);
-  for (const Control& control : controls_) {
-    GtkStyleContext* context = gtk_widget_get_style_context(control.widget);
-    if (provider_ != nullptr) {
-      gtk_style_context_remove_provider(context, GTK_STYLE_PROVIDER(provider_));
+  char css[64];
+  const int tenths = static_cast<int>(size * 10 + 0.5);
+  std::snprintf(css, sizeof css, "* { font-size: %d.%d%s; }", tenths / 10, tenths % 10,
+                absolute ? "px" : "pt");
+  if (provider_ == nullptr) {
+    provider_ = gtk_css_provider_new();
+    for (const Control& control : controls_) {
+      gtk_style_context_add_provider(gtk_widget_get_style_context(control.widget),
+                                     GTK_STYLE_PROVIDER(provider_),
+                                     GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
     }
-    gtk_style_context_add_provider(context, GTK_STYLE_PROVIDER(provider),
-                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
   }
-  if (provider_ != nullptr) g_object_unref(provider_);
-  provider_ = provider;
+  gtk_css_provider_load_from_data(provider_, css, -1, nullptr);
 }

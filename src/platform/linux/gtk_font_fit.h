@@ -1,7 +1,8 @@
 // One font size for a window's text: the desktop's font, or, where a caption
 // or the edit line would not fit its described box at the desktop's size, the
 // largest smaller size of the same family at which every one fits. The boxes
-// never grow; the text shrinks instead of being cut.
+// never grow; the text shrinks instead of being cut. The size is chosen once,
+// when the window is built.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -20,9 +21,8 @@ class WindowFontFit {
   // A control whose text has to fit its described place.
   void add(GtkWidget* control, const Rect& place);
 
-  // Chooses the size now and again whenever the desktop's font or text
-  // scaling changes.
-  void start();
+  // Chooses the size, once every control has been added.
+  void fit();
 
  private:
   struct Control {
@@ -30,16 +30,11 @@ class WindowFontFit {
     Rect place;
   };
 
-  static void onSettingChanged(GObject*, GParamSpec*, gpointer data);
-  void fit();
-  bool allFit(const PangoFontDescription* desktop, double size, bool absolute) const;
-  // The window's own size, or the desktop's for 0.
+  // How much room the tightest control's text has at this size: 1 or more
+  // when every text fits, less when one would be cut.
+  double roomAt(const PangoFontDescription* desktop, double size, bool absolute) const;
   void useSize(double size, bool absolute);
 
   std::vector<Control> controls_;
-  bool started_ = false;
   GtkCssProvider* provider_ = nullptr;  // the window's size, on every control
-  GtkSettings* settings_ = nullptr;
-  gulong fontHandler_ = 0;
-  gulong dpiHandler_ = 0;
 };

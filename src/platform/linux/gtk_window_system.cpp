@@ -436,7 +436,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
     loaded->controls.emplace_back(control.identity, widget);
   }
   gtk_widget_show(fixed);
-  loaded->fontFit.start();
+  loaded->fontFit.fit();
 
   const GdkRectangle screen = screenArea();
   loaded->targetLeft = screen.x + centredCoordinate(screen.width, description.width);
