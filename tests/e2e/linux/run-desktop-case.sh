@@ -148,6 +148,18 @@ fi
 if [ "$pipewire" = 1 ]; then
   # PipeWire with its PulseAudio server, and a null sink whose monitor the
   # case records (as tests/support/pulse-session.sh does with PulseAudio).
+  # The recorder asks for 20 ms blocks, and PipeWire runs the whole graph at
+  # the smallest quantum any client asks for; on this loaded machine that
+  # drops blocks of the reply (its match with the voice measured 0.36-0.78
+  # at load 8-9, 1.0 with 2048-sample quanta). PulseAudio buffers the player
+  # apart from the recorder, so its sessions need nothing of the kind.
+  mkdir -p "$XDG_CONFIG_HOME/pipewire/pipewire.conf.d"
+  cat >"$XDG_CONFIG_HOME/pipewire/pipewire.conf.d/qiduo-quantum.conf" <<'CONF'
+context.properties = {
+    default.clock.quantum = 2048
+    default.clock.min-quantum = 2048
+}
+CONF
   pipewire >"$work/pipewire.log" 2>&1 &
   qiduo_session_pids+=($!)
   wait_until 10 test -S "$XDG_RUNTIME_DIR/pipewire-0"
@@ -160,12 +172,6 @@ if [ "$pipewire" = 1 ]; then
   timeout 5 pactl load-module module-null-sink sink_name=speaker rate=22050 channels=1 >/dev/null
   timeout 5 pactl set-default-sink speaker
   wait_until 10 sh -c 'pactl get-default-sink | grep -qx speaker'
-  # The graph at the voice's own rate, as the PulseAudio sessions run: at
-  # PipeWire's default 48 kHz the reply is resampled there and back, which
-  # leaves it plainly audible but lowers its sample-by-sample match with the
-  # voice (measured 0.58-0.72 for the right reply, 0.27 for another).
-  timeout 5 pw-metadata -n settings 0 clock.force-rate 22050 >/dev/null
-  wait_until 10 sh -c 'timeout 2 pw-metadata -n settings 0 clock.force-rate | grep -q 22050'
   # Zeros keep the sink running, so its monitor delivers small blocks.
   pacat --playback -d speaker --raw --format=s16le --rate=22050 --channels=1 \
     --latency-msec=20 /dev/zero >/dev/null 2>&1 &
