@@ -185,6 +185,20 @@ def case_input_method():
     wait_for("the focus back in 编辑框1", focused_again)
     im_active()
 
+    if os.environ.get("QIDUO_DESKTOP_IM", "").startswith("ibus"):
+        # Down, asked for by libpinyin, moves to its next candidate: Space
+        # then commits another phrase than the first one (你好).
+        type_keys("nihao")
+        key("Down", "space")
+        wait_for(f"a phrase committed (编辑框1 has {program.edit_text()!r})",
+                 lambda: program.edit_text() != "", 10)
+        chosen = program.edit_text()
+        check(chosen != "你好" and re.fullmatch(r"[\u4e00-\u9fff]{2,}", chosen),
+              f"Down did not reach the input method: {chosen!r} committed")
+        check(program.focused() == ["编辑框1"], f"the focus moved to {program.focused()}")
+        program.control("编辑框1").queryEditableText().setTextContents("")
+        wait_for("an empty 编辑框1", lambda: program.edit_text() == "")
+
     # Esc while a composition is open cancels it: the program stays and
     # nothing is committed.
     type_keys("nihao")
@@ -288,6 +302,25 @@ def case_wayland():
         same, other = driver.speech_match(recording.path, [REPLY, "你觉得呢？"])
         check(same >= 0.9, f"the reply heard is not {REPLY} (correlation {same})")
         check(other <= 0.5, f"a different reply matches what was heard ({other})")
+
+
+def case_wayland_preferred():
+    """A Wayland session also offers X11 (XWayland, here the Xvfb): with
+    neither forced, the program is a Wayland client."""
+    env = dict(os.environ, WAYLAND_DISPLAY=os.environ["QIDUO_WAYLAND_DISPLAY"])
+    env.pop("GDK_BACKEND")
+    run("xdotool", "windowfocus", "--sync", str(compositor_xwindow()))
+    program = WaylandProgram(env=env)
+    frame = program.main_window()
+    wait_for("MainWindow to be active", lambda: active(frame), 10)
+    # On X11 its window would be on the X server before it is active.
+    check(program.xwindows() == [], f"the program has X windows {program.xwindows()}")
+    wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
+    type_keys("ok")
+    wait_for(f"typed text in 编辑框1 (it has {program.edit_text()!r})",
+             lambda: program.edit_text() == "ok")
+    key("Escape")
+    check(program.wait_exit() == 0, "exit status after Esc")
 
 
 # -------------------------------------------------------------- PipeWire
