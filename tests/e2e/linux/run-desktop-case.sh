@@ -106,6 +106,12 @@ if [ -n "$theme" ]; then export GTK_THEME=$theme; fi
 
 qiduo_xvfb_start "$screen"
 export QIDUO_E2E_SCREEN=$screen
+# Services the bus starts (the accessibility bus, dconf) get this session's
+# display and private folders, not those of whoever started the bus: else
+# cases running side by side share one accessibility bus socket in the
+# caller's home, and dconf writes the caller's settings.
+dbus-update-activation-environment DISPLAY HOME XDG_RUNTIME_DIR XDG_CONFIG_HOME XDG_DATA_HOME \
+  XDG_CACHE_HOME LANG LC_ALL
 
 # The desktop's font and text scaling over XSETTINGS, as GNOME's settings
 # daemon hands them to every GTK program (GTK on X11 takes the text scaling
