@@ -56,6 +56,7 @@ Rect scaledRect(const Rect& place, int dpi) {
 }
 
 GuiFont::GuiFont(int dpi) : handle_(stockGuiFont()) {
+  // Assumed: Windows makes the stock GUI font for the system DPI, not 96.
   const int madeFor = systemDpi();
   if (dpi <= 0 || dpi == madeFor) return;
   LOGFONTW font{};
