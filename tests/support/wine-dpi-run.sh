@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine at a given DPI, in a prefix of the DPI
-# tests' own (the other tests' prefix stays at 96 dpi). Tests that use it
-# share that prefix and must hold its lock.
+# tests' own (the other tests' prefix stays at 96 dpi). Every caller shares
+# that prefix, one LogPixels at a time: both steps below run under the
+# prefix's lock, which ctest's RESOURCE_LOCK wine_dpi alone would not give a
+# caller outside ctest (tools/screenshots.sh windows-144dpi), and each
+# wine-run.sh ends by killing the prefix's wineserver.
 #
 #   wine-dpi-run.sh [--tree-prefix DIR] DPI PROGRAM.exe [ARGS...]
 #
@@ -9,8 +12,9 @@
 # build/linux) with "-dpi" added. The LogPixels of the user and of the
 # current configuration are set first, in a wine-run.sh call of their own:
 # its wineserver ends with it, so the program's starts afresh at the new DPI.
-# The prefix's lock is held across both calls, so no other run changes the
-# DPI in between.
+# The prefix's lock (wine-run.sh's own) is held across both calls, by flock
+# -o so that no Wine process inherits it, and no other run changes the DPI
+# in between.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
