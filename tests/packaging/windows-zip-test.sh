@@ -2,7 +2,7 @@
 # Builds the Windows zip from the windows build tree and checks it: one top
 # folder holding qiduo.exe (the very program that was built, importing system
 # DLLs only, so it starts from the unpacked folder) and the README with its
-# screenshots; nothing else.
+# screenshots (docs/screenshots and the folders in it); nothing else.
 #
 #   windows-zip-test.sh WINDOWS_BUILD_DIR SOURCE_DIR
 set -euo pipefail
@@ -29,7 +29,7 @@ echo "built $top.zip"
 
 expected=$(
   printf '%s\n' "$top/qiduo.exe" "$top/README.md"
-  (cd "$source_dir" && for png in docs/screenshots/*.png; do echo "$top/$png"; done)
+  (cd "$source_dir" && find docs/screenshots -type f -name '*.png' | sed "s|^|$top/|")
 )
 expected=$(printf '%s\n' "$expected" | sort)
 actual=$(unzip -Z1 "$zip" | grep -v '/$' | sort)
