@@ -42,3 +42,16 @@ add_test(NAME windows.e2e.accessibility
                  ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe)
 set_tests_properties(windows.e2e.accessibility PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine
                      SKIP_RETURN_CODE 77)
+
+# Speech and dictation of the real program with SAPI served by the test's
+# stand-in, registered in a Wine prefix of its own (the suffix) so no other
+# test sees it; the two locales share that prefix.
+foreach(locale zh_CN en_US)
+  add_test(NAME windows.e2e.speech.${locale}
+           COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_speech_test.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/sapi_standin/qiduo_sapi_standin.dll)
+  set_tests_properties(windows.e2e.speech.${locale} PROPERTIES
+    TIMEOUT 600 RESOURCE_LOCK wine-sapi-standin
+    ENVIRONMENT "QIDUO_WINE_LOCALE=${locale}.UTF-8;QIDUO_WINEPREFIX_SUFFIX=-sapi-standin;BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-speech-browser-${locale}.log;QIDUO_SAPI_LOG_DIR=${CMAKE_BINARY_DIR}/windows-speech-${locale}")
+endforeach()
