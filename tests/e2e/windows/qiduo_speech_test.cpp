@@ -615,7 +615,10 @@ void phrases() {
       continue;
     }
     std::vector<std::string> lines;
+    const ULONGLONG asked = GetTickCount64();
     waitUntil([&] { return !(lines = newBrowserLines(browserBefore)).empty(); }, 10000);
+    std::printf("note [%s] the site reached the log %llu ms after Speak returned\n", gCase.c_str(),
+                GetTickCount64() - asked);
     if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
       check(lines[0] == phrase.url, "opened \"" + lines[0] + "\", want \"" + phrase.url + "\"");
     }
@@ -899,7 +902,7 @@ void toleratedFailures() {
        "ISpRecognizer.SetInput input=null allowFormatChanges=1", true},
       {"no default audio", "ISpObjectTokenCategory.GetDefaultTokenId",
        "ISpRecognizer.SetInput input=null allowFormatChanges=1", true},
-      {"no audio token", "create SpObjectToken",
+      {"no audio token", "create SpObjectToken iid",
        "ISpRecognizer.SetInput input=null allowFormatChanges=1", true},
       {"audio token not found", "ISpObjectToken.SetId",
        "ISpRecognizer.SetInput input=null allowFormatChanges=1", true},
@@ -972,8 +975,7 @@ void voiceFailures() {
     gCase = std::string("voice failure: ") + row.name;
     Session session(std::string("voice-") + row.name, row.failing);
     if (!session.shown()) continue;
-    Log log = session.log();
-    check(!linesWith(log, row.failing, "-> FAILED").empty(), "the call failed");
+    const Log log = session.log();
     check(linesWith(log, "ISpVoice.SetVoice token=Token:VoiceHuihui#", "", 0).empty() != row.chosen,
           row.chosen ? "the Chinese voice is still asked for" : "no voice is chosen");
     for (int ask = 1; ask <= 2; ++ask) {
@@ -994,6 +996,7 @@ void voiceFailures() {
       check(!waitUntil([&] { return visibleWindowCount(session.pid()) != 1; }, 1000),
             "no message about it");
     }
+    check(!linesWith(session.log(), row.failing, "-> FAILED").empty(), "the call failed");
     if (session.closeWithEsc()) checkAllReleased(session);
   }
 }
