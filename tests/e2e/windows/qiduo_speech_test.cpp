@@ -553,7 +553,7 @@ void startUp() {
 // Each reply is spoken exactly, asynchronously and without purging, only
 // once its notice is gone, and before its site is opened. Speak holds the
 // program 2.5 s here: a site asked for before it would reach the browser
-// log within that time (a launch takes about 0.5 s under Wine here).
+// log within that time (0.3 to 0.4 s from the request to the log here).
 void phrases() {
   constexpr DWORD kSpeakHoldMs = 2500;
   gCase = "phrases";

@@ -923,7 +923,7 @@ bool clickBeside(HWND target, HWND box) {
 
 // Real input aimed at MainWindow while a notice is up (clicks on 确定, on
 // 语音识别 and in the edit box, typed letters) and a site: none of it may
-// happen. Judged over 2 s: a site opens about 0.6 s after its notice is
+// happen. Judged over 2 s: a site reaches the log 0.3 to 0.4 s after its notice is
 // dismissed here, and a notice shows within 0.3 s of a click.
 void checkNothingWhileNoticeIsUp(const Program& program, const MainWindow& main, HWND box,
                                  const std::string& logBefore) {
