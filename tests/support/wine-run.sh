@@ -8,14 +8,12 @@
 #   QIDUO_WINE_LOCALE   locale for Wine (default zh_CN.UTF-8; en_US.UTF-8 for
 #                       an English Windows)
 #   QIDUO_WINEPREFIX    prefix (default ${TMPDIR:-/tmp}/qiduo-wineprefix-$UID)
-#   QIDUO_WINEPREFIX_SUFFIX  appended to the prefix's path, for tests that
-#                       change their prefix (e.g. register a SAPI stand-in)
 #   BROWSER_LOG         file the browser recorder appends launched URLs to
 #   QIDUO_WINE_DISPLAY  use this X display instead of starting Xvfb
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-export WINEPREFIX=${QIDUO_WINEPREFIX:-${TMPDIR:-/tmp}/qiduo-wineprefix-$(id -u)}${QIDUO_WINEPREFIX_SUFFIX:-}
+export WINEPREFIX=${QIDUO_WINEPREFIX:-${TMPDIR:-/tmp}/qiduo-wineprefix-$(id -u)}
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 locale_name=${QIDUO_WINE_LOCALE:-zh_CN.UTF-8}
 export LANG=$locale_name LC_ALL=$locale_name
