@@ -871,6 +871,20 @@ void failedStarts() {
     check(!trained, "no training asked for");
     check(visibleWindowCount(session.pid()) == 1, "no window shown");
     check(IsWindowEnabled(main.window) != 0, "MainWindow usable");
+    // What was made is given back grammar first, then context, then recognizer.
+    log = session.log();
+    std::vector<std::size_t> releases;
+    for (const char* made : {"  -> Grammar#", "  -> Context#", "  -> SpSharedRecognizer#"}) {
+      const std::size_t line = findLine(log, made, from);
+      if (line == kNone) continue;
+      const std::string name = log[line].substr(5, log[line].find(' ', 5) - 5);
+      releases.push_back(releasedAt(log, name, from));
+    }
+    bool ordered = true;
+    for (std::size_t i = 0; i < releases.size(); ++i) {
+      ordered = ordered && releases[i] != kNone && (i == 0 || releases[i - 1] < releases[i]);
+    }
+    check(ordered, "released in the order grammar, context, recognizer");
     check(session.command("live") == baseline,
           "everything made for the start was released: " + std::to_string(session.command("live")) +
               " referenced, want " + std::to_string(baseline));
