@@ -790,6 +790,18 @@ void recognition() {
     checkNothingVisibleChanged(session, from, windows, L"abc", command);
   }
 
+  // A result whose text cannot be read is still given back, and still
+  // changes nothing.
+  session.command("fail ISpRecoResult.GetText");
+  const std::size_t unreadable = deliver(session, "recognize " + utf8(kName));
+  session.command("fail");
+  log = session.log();
+  check(!linesWith(log, "ISpRecoResult.GetText", "-> FAILED", unreadable).empty(),
+        "the text of the result could not be read");
+  check(findLine(log, "ISpRecoResult.Release -> 0", unreadable) != kNone,
+        "the unreadable result is released");
+  checkNothingVisibleChanged(session, unreadable, windows, L"abc", "unreadable recognition");
+
   gCase = "recognition: during a notice";
   if (askWith(session, kName)) {
     HWND box = nullptr;
