@@ -72,9 +72,26 @@ inline void clickOn(HWND hwnd) {
   Sleep(50);
 }
 
+// The window of another thread that has the keyboard focus there.
+inline HWND focusOf(HWND window) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof info;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
+  return info.hwndFocus;
+}
+
+// At the front with the keyboard focus inside it, so that keys sent next
+// reach it (asked again while it is not: Wine may refuse while the last
+// window is still going away).
 inline void foreground(HWND window) {
-  SetForegroundWindow(window);
-  waitUntil([&] { return GetForegroundWindow() == window; }, 2000);
+  waitUntil(
+      [&] {
+        if (GetForegroundWindow() != window) SetForegroundWindow(window);
+        const HWND focus = focusOf(window);
+        return GetForegroundWindow() == window && focus != nullptr &&
+               (focus == window || IsChild(window, focus) != 0);
+      },
+      5000);
 }
 
 }  // namespace driver

@@ -173,10 +173,19 @@ std::size_t releasedAt(const Log& log, const std::string& name, std::size_t from
 // Every log holds no over-release and no call of a method the program was
 // not meant to use.
 void checkCleanLog(const Log& log) {
-  for (const std::string& line : log) {
-    check(line.find("OVER-RELEASE") == std::string::npos, "released too often: " + shown(line));
-    check(line.find("(not served)") == std::string::npos, "unexpected call: " + shown(line));
-    check(line.find("-> E_NOINTERFACE") == std::string::npos, "wrong interface: " + shown(line));
+  struct Fault {
+    const char* mark;
+    const char* what;
+  };
+  const Fault faults[] = {{"OVER-RELEASE", "released too often"},
+                          {"(not served)", "a method the program has no business calling"},
+                          {"-> E_NOINTERFACE", "asked for a wrong interface"}};
+  for (const Fault& fault : faults) {
+    std::string first;
+    for (const std::string& line : log) {
+      if (first.empty() && line.find(fault.mark) != std::string::npos) first = line;
+    }
+    check(first.empty(), std::string(fault.what) + ": " + shown(first));
   }
 }
 
