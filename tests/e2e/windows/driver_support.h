@@ -1,6 +1,7 @@
 // What the programs that drive qiduo.exe from outside share: waiting, finding
 // a process's windows, Wine's paths and ASCII output (Wine's console uses the
-// ANSI code page).
+// ANSI code page). The in-process window system tests find their windows with
+// it too.
 #pragma once
 
 #include <windows.h>
@@ -73,6 +74,36 @@ inline HWND visibleWindowOf(DWORD pid, const wchar_t* windowClass) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// A top-level window of the calling thread with that class, or null.
+inline HWND threadWindowOf(const wchar_t* windowClass) {
+  struct Search {
+    const wchar_t* windowClass;
+    HWND found;
+  } search{windowClass, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (windowClassName(hwnd) != s->windowClass) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The first child of that class (any case), with that text unless it is null.
+inline HWND childOfClass(HWND parent, const wchar_t* windowClass, const wchar_t* text = nullptr) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (lstrcmpiW(windowClassName(child).c_str(), windowClass) != 0) continue;
+    wchar_t buffer[256] = {};
+    GetWindowTextW(child, buffer, 256);
+    if (text == nullptr || std::wstring(buffer) == text) return child;
+  }
+  return nullptr;
 }
 
 }  // namespace driver
