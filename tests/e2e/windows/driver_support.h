@@ -107,3 +107,27 @@ inline HWND childOfClass(HWND parent, const wchar_t* windowClass, const wchar_t*
 }
 
 }  // namespace driver
+
+namespace driver {
+
+// Has the shell hand every http URL to cmd.exe, which appends it exactly as
+// it was given to `logPath`, one line each (CRLF). Wine's own handler,
+// winebrowser, adds a slash after a bare host, so a URL's own trailing slash
+// could not be told from it.
+inline bool captureBrowserLaunches(const std::wstring& logPath) {
+  const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + logPath + L"\"";
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const LSTATUS status =
+      RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                     static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  // A DDE conversation would take precedence over the command.
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\ddeexec");
+  return status == ERROR_SUCCESS;
+}
+
+}  // namespace driver
