@@ -32,8 +32,13 @@ add_test(NAME windows.imports
 # English Wine: texts cross as UTF-16 from code page 936 whatever the ANSI
 # code page is.
 foreach(locale zh_CN en_US)
+  # In a prefix of their own: the driver makes cmd.exe the shell's http
+  # handler there (captureBrowserLaunches), which would stay for every later
+  # test of the tree's prefix.
   add_test(NAME windows.e2e.ui.${locale}
-           COMMAND ${QIDUO_WINE_RUN} ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_ui_test.exe
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh
+                   --tree-prefix ${QIDUO_WINEPREFIX_DIR}-ui
+                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_ui_test.exe
                    ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe
                    ${QIDUO_WINDOWS_BUILD_DIR}/qiduo_fault_injection.exe)
   set_tests_properties(windows.e2e.ui.${locale} PROPERTIES
