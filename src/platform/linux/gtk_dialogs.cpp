@@ -8,6 +8,7 @@
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
 #include "platform/linux/gtk_window_system.h"
+#include "platform/linux/speech/espeak_synthesizer.h"
 
 namespace {
 
@@ -56,6 +57,9 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
 }  // namespace
 
 int GtkNoticePresenter::showNotice(TextValue text) {
+  // Every reply is spoken after its notice: the engine gets ready while the
+  // notice is read.
+  warmUpSpeech();
   // Tied to the main window only so that window managers centre it there and
   // give it the focus; the modality is the same without it.
   runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption);

@@ -1,15 +1,18 @@
 // SpeechSynthesizer over espeak-ng (synchronous mode, so every sample passes
 // through the program) and PulseAudio (libpulse-simple: a stream while there
 // is speech to play, so an idle program keeps no sink awake).
+//
+// Nothing of it runs on the GUI thread but a wait for the start-up check:
+// whether the engine's data and an audio server are there is found out on a
+// thread of its own from the moment the platform is installed; the engine
+// itself is set up on the speech thread when a reply becomes likely (a notice
+// is shown) or, at the latest, for the first reply.
 #include "platform/linux/speech/espeak_synthesizer.h"
 
-#include <espeak-ng/espeak_ng.h>
-#include <espeak-ng/speak_lib.h>
 #include <pthread.h>
-#include <pulse/error.h>
-#include <pulse/simple.h>
 #include <sched.h>
 #include <strings.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -18,9 +21,12 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 #include "base/text_encoding.h"
+#include "platform/linux/loading/pulse_simple_api.h"
+#include "platform/linux/speech/espeak_api.h"
 #include "speech/mandarin_numbers.h"
 #include "speech/voice_selection.h"
 
@@ -40,6 +46,13 @@ constexpr int kBufferAheadMs = 300;
 // Samples handed to PulseAudio per write; the speech thread checks between
 // writes whether the voice is still wanted.
 constexpr int kWriteChunkMs = 20;
+// The rate of the start-up check's stream: espeak-ng's usual one (any would do).
+constexpr int kProbeRate = 22050;
+// The files espeak-ng cannot start without, in its data directory.
+constexpr const char* kEngineDataFiles[] = {"phontab", "phonindex", "phondata", "intonations"};
+// One start-up check answers every engine voice made this long after it: the
+// two of start-up, made a few ms apart.
+constexpr auto kCheckAnswersFor = std::chrono::seconds(2);
 
 // espeak-ng keeps global state: every call into it holds this lock.
 // Never destroyed: the speech thread may still hold it while the process exits.
@@ -62,21 +75,23 @@ bool ensureEngineLocked() {
   static bool ready = false;
   if (!tried) {
     tried = true;
+    const EspeakApi* engine = espeakApi();
+    if (engine == nullptr) return false;
     // espeak_ng_Initialize reports missing data through the context, where
     // espeak_Initialize would print it to stderr (or end the process): a
     // missing engine stays silent.
-    espeak_ng_InitializePath(nullptr);
+    engine->espeak_ng_InitializePath(nullptr);
     espeak_ng_ERROR_CONTEXT context = nullptr;
-    const espeak_ng_STATUS status = espeak_ng_Initialize(&context);
-    espeak_ng_ClearErrorContext(&context);
-    const int rate = status == ENS_OK && espeak_ng_InitializeOutput(ENOUTPUT_MODE_SYNCHRONOUS, 0,
-                                                                    nullptr) == ENS_OK
-                         ? espeak_ng_GetSampleRate()
+    const espeak_ng_STATUS status = engine->espeak_ng_Initialize(&context);
+    engine->espeak_ng_ClearErrorContext(&context);
+    const int rate = status == ENS_OK && engine->espeak_ng_InitializeOutput(
+                                             ENOUTPUT_MODE_SYNCHRONOUS, 0, nullptr) == ENS_OK
+                         ? engine->espeak_ng_GetSampleRate()
                          : 0;
     if (rate > 0) {
-      espeak_SetSynthCallback(collectSamples);
+      engine->espeak_SetSynthCallback(collectSamples);
       // A voice must load, or the data is not there.
-      ready = espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE) == EE_OK;
+      ready = engine->espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE) == EE_OK;
       gSampleRate = rate;
     }
   }
@@ -97,7 +112,7 @@ bool hasLanguage(const espeak_VOICE& voice, const char* language) {
 std::vector<ListedVoice> rankedVoicesLocked() {
   std::vector<ListedVoice> ranked;
   if (!ensureEngineLocked()) return ranked;
-  const espeak_VOICE** voices = espeak_ListVoices(nullptr);
+  const espeak_VOICE** voices = espeakApi()->espeak_ListVoices(nullptr);
   std::vector<ListedVoice> rest;
   for (const espeak_VOICE** v = voices; v != nullptr && *v != nullptr; ++v) {
     ListedVoice listed{(*v)->name != nullptr ? (*v)->name : "",
@@ -119,8 +134,9 @@ std::optional<ListedVoice> chosenVoiceLocked() {
 }
 
 void selectVoiceLocked(const std::string& identifier) {
-  if (identifier.empty() || espeak_SetVoiceByName(identifier.c_str()) != EE_OK) {
-    espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
+  const EspeakApi& engine = *espeakApi();  // ensureEngineLocked has loaded it
+  if (identifier.empty() || engine.espeak_SetVoiceByName(identifier.c_str()) != EE_OK) {
+    engine.espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
   }
 }
 
@@ -128,12 +144,15 @@ std::vector<std::int16_t> synthesizeLocked(const std::string& identifier, const 
   std::vector<std::int16_t> samples;
   if (!ensureEngineLocked() || utf8.empty()) return samples;
   selectVoiceLocked(identifier);
-  espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
-               espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &samples);
+  espeakApi()->espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
+                            espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &samples);
   return samples;
 }
 
+// Null when there is no audio server now (or no libpulse-simple).
 pa_simple* openStream(int rate) {
+  const PulseSimpleApi* pulse = pulseSimpleApi();
+  if (pulse == nullptr) return nullptr;
   pa_sample_spec sampleFormat{};
   sampleFormat.format = PA_SAMPLE_S16LE;
   sampleFormat.rate = static_cast<std::uint32_t>(rate);
@@ -149,27 +168,119 @@ pa_simple* openStream(int rate) {
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  return pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &sampleFormat,
-                       nullptr, &attr, &error);
+  return pulse->pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &sampleFormat,
+                              nullptr, &attr, &error);
+}
+
+void closeStream(pa_simple* stream) { pulseSimpleApi()->pa_simple_free(stream); }
+
+// The start-up check: true when espeak-ng and its data are installed and an
+// audio server answers. The data is only looked for (setting the engine up
+// would keep megabytes of it on the heap of a program that may never speak);
+// a later failure to set it up leaves the voice as silent as no data does.
+bool engineAndServerPresent() {
+  const EspeakApi* engine = espeakApi();
+  if (engine == nullptr) return false;
+  std::string dataPath;
+  {
+    std::lock_guard<std::mutex> hold(engineLock());
+    engine->espeak_ng_InitializePath(nullptr);
+    const char* path = nullptr;
+    engine->espeak_Info(&path);
+    if (path != nullptr) dataPath = path;
+  }
+  if (dataPath.empty()) return false;
+  for (const char* file : kEngineDataFiles) {
+    struct stat status {};
+    if (stat((dataPath + "/" + file).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return false;
+    }
+  }
+  pa_simple* probe = openStream(kProbeRate);
+  if (probe == nullptr) return false;
+  closeStream(probe);
+  return true;
+}
+
+// Runs the start-up check off the GUI thread and keeps its answer for the
+// engine voices made soon after.
+class ReadinessCheck {
+ public:
+  // Starts a check unless one runs or has just answered.
+  void start() {
+    std::lock_guard<std::mutex> hold(lock_);
+    startLocked();
+  }
+
+  // The answer of the running or latest check, starting one if needed.
+  bool await() {
+    std::unique_lock<std::mutex> hold(lock_);
+    startLocked();
+    changed_.wait(hold, [this] { return !running_; });
+    return present_;
+  }
+
+ private:
+  void startLocked() {
+    if (running_) return;
+    if (answered_ && std::chrono::steady_clock::now() - answeredAt_ < kCheckAnswersFor) return;
+    running_ = true;
+    try {
+      // Detached: the process may end while a check waits for a server.
+      std::thread([this] { finish(engineAndServerPresent()); }).detach();
+    } catch (const std::system_error&) {
+      running_ = false;
+      present_ = false;  // no thread to spare: no speech either
+      answered_ = true;
+      answeredAt_ = std::chrono::steady_clock::now();
+    }
+  }
+
+  void finish(bool present) {
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      present_ = present;
+      answered_ = true;
+      answeredAt_ = std::chrono::steady_clock::now();
+      running_ = false;
+    }
+    changed_.notify_all();
+  }
+
+  std::mutex lock_;
+  std::condition_variable changed_;
+  bool running_ = false;
+  bool answered_ = false;
+  bool present_ = false;
+  std::chrono::steady_clock::time_point answeredAt_;
+};
+
+ReadinessCheck& readinessCheck() {
+  static auto* check = new ReadinessCheck;  // never destroyed: its thread may outlive main
+  return *check;
 }
 
 // One engine voice's way out: its espeak-ng voice and its PulseAudio stream.
 // Shared by the engine voice and the requests it queued; the last owner
 // closes the stream.
 struct VoiceChannel {
+  // The speech thread's alone: the voice is chosen there, at the channel's
+  // first request.
+  bool voiceChosen = false;
   std::string voiceIdentifier;       // empty: espeak-ng's default voice
   pa_simple* stream = nullptr;       // the speech thread's, open while it plays
   std::atomic<bool> dropped{false};  // the engine voice is gone: speak no more
   std::atomic<bool> failed{false};   // the audio server could not be reached last time
 
   ~VoiceChannel() {
-    if (stream != nullptr) pa_simple_free(stream);
+    if (stream != nullptr) closeStream(stream);
   }
 };
 
 struct Request {
   std::shared_ptr<VoiceChannel> channel;
   std::string gbkText;
+  bool warmUpOnly = false;  // set the engine and the channel's voice up, say nothing
 };
 
 // The speech thread: takes requests in order and plays each to the end.
@@ -227,16 +338,37 @@ class SpeechQueue {
       VoiceChannel& channel = *request.channel;
       if (last && channel.stream != nullptr) {
         int error = 0;
-        if (!channel.dropped && pa_simple_drain(channel.stream, &error) < 0) channel.failed = true;
-        pa_simple_free(channel.stream);
+        if (!channel.dropped && pulseSimpleApi()->pa_simple_drain(channel.stream, &error) < 0) {
+          channel.failed = true;
+        }
+        closeStream(channel.stream);
         channel.stream = nullptr;
       }
     }
   }
 
+  // Sets the engine up and chooses the channel's voice, once; false without
+  // an engine. The Mandarin dictionary is loaded by selecting the voice here.
+  static bool prepare(VoiceChannel& channel) {
+    std::lock_guard<std::mutex> hold(engineLock());
+    if (!ensureEngineLocked()) return false;
+    if (!channel.voiceChosen) {
+      const std::optional<ListedVoice> chosen = chosenVoiceLocked();
+      if (chosen) channel.voiceIdentifier = chosen->identifier;
+      channel.voiceChosen = true;
+      selectVoiceLocked(channel.voiceIdentifier);
+    }
+    return true;
+  }
+
   static void play(const Request& request) {
     VoiceChannel& channel = *request.channel;
     if (channel.dropped) return;
+    if (!prepare(channel)) {
+      channel.failed = true;  // no engine after all: silent, as without its data
+      return;
+    }
+    if (request.warmUpOnly) return;
     if (channel.stream == nullptr) {
       channel.stream = openStream(gSampleRate);
       channel.failed = channel.stream == nullptr;
@@ -252,11 +384,11 @@ class SpeechQueue {
     for (std::size_t at = 0; at < samples.size() && !channel.dropped; at += chunk) {
       const std::size_t count = std::min(chunk, samples.size() - at);
       int error = 0;
-      if (pa_simple_write(channel.stream, samples.data() + at, count * sizeof(std::int16_t),
-                          &error) < 0) {
+      if (pulseSimpleApi()->pa_simple_write(channel.stream, samples.data() + at,
+                                            count * sizeof(std::int16_t), &error) < 0) {
         // The server went away: the next reply connects afresh.
         channel.failed = true;
-        pa_simple_free(channel.stream);
+        closeStream(channel.stream);
         channel.stream = nullptr;
         return;
       }
@@ -296,29 +428,44 @@ class EspeakEngineVoice : public EngineVoice {
 
 class EspeakSynthesizer : public SpeechSynthesizer {
  public:
+  // No engine data or no audio server: no engine voice, and the Voice stays
+  // silent. The stream is opened when there is something to say.
   EngineVoice* createEngineVoice() override {
+    if (!readinessCheck().await()) return nullptr;
     auto channel = std::make_shared<VoiceChannel>();
-    int rate = 0;
-    {
-      std::lock_guard<std::mutex> hold(engineLock());
-      if (!ensureEngineLocked()) return nullptr;
-      const std::optional<ListedVoice> chosen = chosenVoiceLocked();
-      if (chosen) channel->voiceIdentifier = chosen->identifier;
-      rate = gSampleRate;
-    }
-    // No audio server: no engine voice, and the Voice stays silent. The
-    // stream is opened again when there is something to say.
-    pa_simple* probe = openStream(rate);
-    if (probe == nullptr) return nullptr;
-    pa_simple_free(probe);
     speechQueue().start();
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      current_ = channel;
+    }
     return new EspeakEngineVoice(std::move(channel));
   }
 
   // Queued speech of the voice is dropped, not waited for; the speech thread
   // closes the stream when it lets go of it.
   void destroyEngineVoice(EngineVoice* voice) override { delete voice; }
+
+  void warmUp() {
+    std::shared_ptr<VoiceChannel> channel;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      channel = current_.lock();
+    }
+    // Without a voice nothing will be said: the engine is left alone.
+    if (channel != nullptr && !channel->dropped) {
+      speechQueue().push(Request{std::move(channel), std::string(), true});
+    }
+  }
+
+ private:
+  std::mutex lock_;
+  std::weak_ptr<VoiceChannel> current_;  // the latest engine voice's channel
 };
+
+EspeakSynthesizer& espeakSynthesizer() {
+  static auto* synthesizer = new EspeakSynthesizer;
+  return *synthesizer;
+}
 
 }  // namespace
 
@@ -356,7 +503,7 @@ std::string phonemesOf(TextValue gbkText) {
   std::string phonemes;
   const void* at = utf8.c_str();
   while (at != nullptr) {
-    const char* part = espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
+    const char* part = espeakApi()->espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
     if (part == nullptr) continue;
     if (!phonemes.empty()) phonemes += ' ';
     phonemes += part;
@@ -377,7 +524,8 @@ bool waitUntilQuiet(std::chrono::milliseconds timeout) {
 
 }  // namespace espeak_speech
 
-SpeechSynthesizer& linuxSpeechSynthesizer() {
-  static auto* synthesizer = new espeak_speech::EspeakSynthesizer;
-  return *synthesizer;
-}
+SpeechSynthesizer& linuxSpeechSynthesizer() { return espeak_speech::espeakSynthesizer(); }
+
+void startSpeechReadinessCheck() { espeak_speech::readinessCheck().start(); }
+
+void warmUpSpeech() { espeak_speech::espeakSynthesizer().warmUp(); }
