@@ -59,6 +59,41 @@ replies_in_order)
   check "$(field "$work/second.raw" 2) >= $(field "$work/first.raw" 2) + $(field "$work/first.raw" 3) - 1102" \
     "the second reply overlaps or precedes the first"
   ;;
+first_reply_in_full)
+  # The first reply of a fresh process, asked for as soon as the notice that
+  # starts the engine's set-up is gone: it must be heard from its first
+  # sample to its last, not only match on the whole.
+  pulse_session_start 22050
+  "$probe" capture "$reply" "$work/reply.raw" >/dev/null
+  # The first and the last 0.25 s of its sound (5512 samples), matched on
+  # their own: a reply cut short at either end still matches well as a whole.
+  edge=5512
+  read -r head_at tail_at < <("$probe" edges "$work/reply.raw" "$edge" "$work/head.raw" "$work/tail.raw")
+  pulse_record_start "$work/heard.raw"
+  timeout 40 "$probe" say --as-program "$reply" >"$work/say.out"
+  pulse_record_stop
+  expect_line "voice bound"
+  expect_line "speak true"
+  "$probe" match "$work/heard.raw" "$work/reply.raw" "$work/head.raw" "$work/tail.raw" \
+    >"$work/match.out"
+  cat "$work/match.out"
+  recorded=$(($(stat -c %s "$work/heard.raw") / 2))
+  start=$(field "$work/reply.raw" 2)
+  length=$(field "$work/reply.raw" 3)
+  check "$(field "$work/reply.raw" 1) >= 0.9" "the reply is not what was heard"
+  check "$start >= 0 && $start + $length <= $recorded" "the reply runs over the recording's ends"
+  check "$(field "$work/head.raw" 1) >= 0.9" "the reply's beginning was not heard"
+  check "$(field "$work/tail.raw" 1) >= 0.9" "the reply's end was not heard"
+  # Each end where the whole reply was found (within one 5 ms block): a
+  # pause in the middle would move the end away from the beginning.
+  for edge_name in head tail; do
+    at_var=${edge_name}_at
+    expected=$((start + ${!at_var}))
+    found=$(field "$work/$edge_name.raw" 2)
+    check "$found - $expected <= 110 && $expected - $found <= 110" \
+      "the reply's $edge_name is heard at $found, not at $expected"
+  done
+  ;;
 exit_while_speaking)
   pulse_session_start 22050
   long=现在是2018年12月31日23时59分59秒

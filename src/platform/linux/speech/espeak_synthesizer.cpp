@@ -381,8 +381,13 @@ class SpeechQueue {
       samples = synthesizeLocked(channel.voiceIdentifier, utf8);
     }
     const std::size_t chunk = static_cast<std::size_t>(gSampleRate * kWriteChunkMs / 1000);
-    for (std::size_t at = 0; at < samples.size() && !channel.dropped; at += chunk) {
-      const std::size_t count = std::min(chunk, samples.size() - at);
+    // The first write hands the server all it may hold ahead: playback starts
+    // after kStartAfterMs, and a thread kept waiting right after that must not
+    // leave it with only those few ms to play.
+    std::size_t count = std::min(static_cast<std::size_t>(gSampleRate * kBufferAheadMs / 1000),
+                                 samples.size());
+    for (std::size_t at = 0; at < samples.size() && !channel.dropped;
+         at += count, count = std::min(chunk, samples.size() - at)) {
       int error = 0;
       if (pulseSimpleApi()->pa_simple_write(channel.stream, samples.data() + at,
                                             count * sizeof(std::int16_t), &error) < 0) {
