@@ -128,11 +128,15 @@ server_goes_away)
   ;;
 no_audio_server)
   export XDG_RUNTIME_DIR=$work HOME=$work PULSE_SERVER=unix:$work/no-such-socket
-  status=0
-  timeout 20 "$probe" say "$reply" >"$work/say.out" || status=$?
-  [ "$status" = 0 ] || fail "exit status $status"
-  expect_line "voice empty"
-  expect_line "speak false"
+  # The start-up check on a thread of its own, and in a child process as the
+  # program runs it.
+  for way in --in-process --as-program; do
+    status=0
+    timeout 20 "$probe" say "$way" "$reply" >"$work/say.out" || status=$?
+    [ "$status" = 0 ] || fail "exit status $status ($way)"
+    expect_line "voice empty"
+    expect_line "speak false"
+  done
   ;;
 no_espeak_data)
   data=$(ls -d /usr/lib/*/espeak-ng-data /usr/share/espeak-ng-data 2>/dev/null | head -n1 || true)
@@ -141,12 +145,14 @@ no_espeak_data)
   pulse_session_start 22050
   # A mount namespace of its own hides the data from the probe alone.
   if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
-  status=0
-  timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4"' sh \
-    "$work/empty" "$data" "$probe" "$reply" >"$work/say.out" || status=$?
-  [ "$status" = 0 ] || fail "exit status $status"
-  expect_line "voice empty"
-  expect_line "speak false"
+  for way in --in-process --as-program; do
+    status=0
+    timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4" "$5"' sh \
+      "$work/empty" "$data" "$probe" "$way" "$reply" >"$work/say.out" || status=$?
+    [ "$status" = 0 ] || fail "exit status $status ($way)"
+    expect_line "voice empty"
+    expect_line "speak false"
+  done
   ;;
 *)
   fail "unknown case $case_name"

@@ -1,7 +1,9 @@
 // Drives the Linux speech backend for the audio tests:
-//   say [--exit-while-speaking] [--as-program] TEXT...
+//   say [--exit-while-speaking] [--in-process|--as-program] TEXT...
 //                                        speak each UTF-8 text through the program's
 //                                        Voice, wait until it is played (or not);
+//                                        --in-process: as without an option, the
+//                                        start-up check on a thread of this process;
 //                                        --as-program: the start-up check begun as
 //                                        the platform is installed, the warm-up of a
 //                                        notice shown, and the first text spoken as
@@ -43,8 +45,14 @@ int say(int argc, char** argv) {
   bool asProgram = false;
   int first = 0;
   for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
-    if (std::strcmp(argv[first], "--exit-while-speaking") == 0) exitWhileSpeaking = true;
-    if (std::strcmp(argv[first], "--as-program") == 0) asProgram = true;
+    if (std::strcmp(argv[first], "--exit-while-speaking") == 0) {
+      exitWhileSpeaking = true;
+    } else if (std::strcmp(argv[first], "--as-program") == 0) {
+      asProgram = true;
+    } else if (std::strcmp(argv[first], "--in-process") != 0) {
+      std::fprintf(stderr, "unknown option %s\n", argv[first]);
+      return 2;
+    }
   }
   platformServices().synthesizer = &linuxSpeechSynthesizer();
   if (asProgram) startSpeechReadinessCheck();

@@ -9,13 +9,18 @@
 // is shown) or, at the latest, for the first reply.
 #include "platform/linux/speech/espeak_synthesizer.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
 #include <strings.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <deque>
@@ -202,14 +207,75 @@ bool engineAndServerPresent() {
   return true;
 }
 
+// Whether this process has no thread but the calling one: only then may a
+// child process it forks load libraries.
+bool singleThreaded() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return false;
+  int count = 0;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  closedir(tasks);
+  return count == 1;
+}
+
+// Reads the one-byte answer of a checking child process and reaps it.
+bool childAnswer(pid_t child, int answerPipe) {
+  char answer = 0;
+  ssize_t got = 0;
+  do {
+    got = read(answerPipe, &answer, 1);
+  } while (got < 0 && errno == EINTR);
+  close(answerPipe);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  return got == 1 && answer == 1;
+}
+
 // Runs the start-up check off the GUI thread and keeps its answer for the
 // engine voices made soon after.
 class ReadinessCheck {
  public:
-  // Starts a check unless one runs or has just answered.
+  // Starts a check unless one runs or has just answered. While the process
+  // has a single thread the check runs in a child process, so that none of
+  // the libraries it loads (espeak-ng, and libpulse with libsndfile and its
+  // codecs) stays mapped in a program that may never speak, nor takes the
+  // dynamic loader's lock while the toolkit loads its modules.
   void start() {
     std::lock_guard<std::mutex> hold(lock_);
-    startLocked();
+    if (running_ || !singleThreaded()) {
+      startLocked();
+      return;
+    }
+    int answerPipe[2];
+    if (pipe2(answerPipe, O_CLOEXEC) != 0) {
+      startLocked();
+      return;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+      close(answerPipe[0]);
+      const char answer = engineAndServerPresent() ? 1 : 0;
+      ssize_t written = 0;
+      do {
+        written = write(answerPipe[1], &answer, 1);
+      } while (written < 0 && errno == EINTR);
+      _exit(0);  // nothing of the parent's is flushed or destroyed twice
+    }
+    close(answerPipe[1]);
+    if (child < 0) {
+      close(answerPipe[0]);
+      startLocked();
+      return;
+    }
+    running_ = true;
+    try {
+      std::thread([this, child, fd = answerPipe[0]] { finish(childAnswer(child, fd)); }).detach();
+    } catch (const std::system_error&) {
+      running_ = false;
+      finishLocked(childAnswer(child, answerPipe[0]));
+    }
   }
 
   // The answer of the running or latest check, starting one if needed.
@@ -230,21 +296,23 @@ class ReadinessCheck {
       std::thread([this] { finish(engineAndServerPresent()); }).detach();
     } catch (const std::system_error&) {
       running_ = false;
-      present_ = false;  // no thread to spare: no speech either
-      answered_ = true;
-      answeredAt_ = std::chrono::steady_clock::now();
+      finishLocked(false);  // no thread to spare: no speech either
     }
   }
 
   void finish(bool present) {
     {
       std::lock_guard<std::mutex> hold(lock_);
-      present_ = present;
-      answered_ = true;
-      answeredAt_ = std::chrono::steady_clock::now();
       running_ = false;
+      finishLocked(present);
     }
     changed_.notify_all();
+  }
+
+  void finishLocked(bool present) {
+    present_ = present;
+    answered_ = true;
+    answeredAt_ = std::chrono::steady_clock::now();
   }
 
   std::mutex lock_;
@@ -384,8 +452,8 @@ class SpeechQueue {
     // The first write hands the server all it may hold ahead: playback starts
     // after kStartAfterMs, and a thread kept waiting right after that must not
     // leave it with only those few ms to play.
-    std::size_t count = std::min(static_cast<std::size_t>(gSampleRate * kBufferAheadMs / 1000),
-                                 samples.size());
+    std::size_t count =
+        std::min(static_cast<std::size_t>(gSampleRate * kBufferAheadMs / 1000), samples.size());
     for (std::size_t at = 0; at < samples.size() && !channel.dropped;
          at += count, count = std::min(chunk, samples.size() - at)) {
       int error = 0;
