@@ -503,8 +503,25 @@ class EspeakSynthesizer : public SpeechSynthesizer {
  public:
   // No engine data or no audio server: no engine voice, and the Voice stays
   // silent. The stream is opened when there is something to say.
+  //
+  // The first engine voice, made by CreateVoice before the window, does not
+  // wait for the start-up check: start-up replaces it before anything is
+  // said (OnMainWindowCreated resets the Voice once the window exists), and
+  // that voice takes the check's answer, by then long found. Were the first
+  // one used all the same, it would be as silent without an engine or a
+  // server as no voice is.
   EngineVoice* createEngineVoice() override {
-    if (!readinessCheck().await()) return nullptr;
+    bool first = false;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      first = !madeOne_;
+      madeOne_ = true;
+    }
+    if (first) {
+      readinessCheck().start();
+    } else if (!readinessCheck().await()) {
+      return nullptr;
+    }
     auto channel = std::make_shared<VoiceChannel>();
     speechQueue().start();
     {
@@ -532,6 +549,7 @@ class EspeakSynthesizer : public SpeechSynthesizer {
 
  private:
   std::mutex lock_;
+  bool madeOne_ = false;                 // an engine voice has been made
   std::weak_ptr<VoiceChannel> current_;  // the latest engine voice's channel
 };
 
