@@ -42,3 +42,17 @@ add_test(NAME windows.e2e.accessibility
                  ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe)
 set_tests_properties(windows.e2e.accessibility PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine
                      SKIP_RETURN_CODE 77)
+
+# Sharp at every DPI: the real program at 100%, 125%, 150% and 200%, each in
+# the DPI tests' own prefix (one LogPixels at a time, hence the lock).
+foreach(dpi 96 120 144 192)
+  add_test(NAME windows.e2e.dpi.${dpi}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-dpi-run.sh ${dpi}
+                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_dpi_test.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe ${dpi})
+  set_tests_properties(windows.e2e.dpi.${dpi} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_dpi)
+  add_test(NAME windows.win32_dpi.${dpi}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-dpi-run.sh ${dpi}
+                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_dpi_tests.exe)
+  set_tests_properties(windows.win32_dpi.${dpi} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_dpi)
+endforeach()

@@ -5,7 +5,10 @@
 # Win32 API by qiduo_screenshot_driver.exe. Each shows the window with 你的名字是 typed in, then the notice
 # answering it. Needs both builds (./test, or the two cmake presets).
 #
-#   tools/screenshots.sh [linux|windows]...   (both when none is named)
+#   tools/screenshots.sh [linux|windows|windows-144dpi]...   (linux and windows when none is named)
+#
+# windows-144dpi: the Windows build at 150% (LogPixels 144), in the DPI tests'
+# prefix (tests/support/wine-dpi-run.sh).
 #
 # Environment: QIDUO_EXE, QIDUO_WINDOWS_EXE (default: the presets' builds),
 # QIDUO_WINEPREFIX (as for tests/support/wine-run.sh).
@@ -63,7 +66,9 @@ linux_shots() {
   )
 }
 
-windows_shots() {
+windows_shots() {  # windows_shots [DPI]: at the prefix's own DPI unless one is named
+  local dpi=${1:-} suffix='' run=("$support/wine-run.sh")
+  if [ -n "$dpi" ]; then suffix=-${dpi}dpi run=("$support/wine-dpi-run.sh" "$dpi"); fi
   local driver=${windows_exe%/*}/tests/e2e/windows/qiduo_screenshot_driver.exe
   if [ ! -f "$windows_exe" ] || [ ! -f "$driver" ]; then
     echo "screenshots: build the Windows program first ($windows_exe, $driver)" >&2
@@ -75,7 +80,7 @@ windows_shots() {
   local states=$work/states
   mkdir -p "$states"
   QIDUO_WINE_DISPLAY=$DISPLAY BROWSER_LOG=$work/browser.log \
-    "$support/wine-run.sh" "$driver" "$windows_exe" "$states" &
+    "${run[@]}" "$driver" "$windows_exe" "$states" &
   wine_pid=$!
   local state
   for state in window notice; do
@@ -86,7 +91,7 @@ windows_shots() {
     done
     [ -f "$states/$state" ] || { echo "screenshots: qiduo.exe never reached the $state state" >&2; return 1; }
     # shellcheck disable=SC2046
-    crop "$out/windows-$state.png" $(tr -d '\r' <"$states/$state")
+    crop "$out/windows-$state$suffix.png" $(tr -d '\r' <"$states/$state")
     touch "$states/$state-done"
   done
   local status=0
@@ -100,6 +105,7 @@ for target in "${targets[@]}"; do
   case $target in
     linux) linux_shots ;;
     windows) windows_shots ;;
-    *) echo "usage: tools/screenshots.sh [linux|windows]..." >&2; exit 2 ;;
+    windows-144dpi) windows_shots 144 ;;
+    *) echo "usage: tools/screenshots.sh [linux|windows|windows-144dpi]..." >&2; exit 2 ;;
   esac
 done

@@ -56,6 +56,7 @@ const char kMandarinThousand[3] = "\xC7\xA7";                                   
 const char kMandarinTenThousand[3] = "\xCD\xF2";                                         // 万
 const char kMandarinHundredMillion[3] = "\xD2\xDA";                                      // 亿
 const char kMandarinTwoOf[3] = "\xC1\xBD";                                               // 两
+const char kProgramName[5] = "\xC6\xE6\xB6\xE4";                                         // 奇朵
 
 const Literal* allGbkLiterals(std::size_t* count) {
   static const Literal kAll[] = {
@@ -102,6 +103,7 @@ const Literal* allGbkLiterals(std::size_t* count) {
       {kMandarinTenThousand, "kMandarinTenThousand"},
       {kMandarinHundredMillion, "kMandarinHundredMillion"},
       {kMandarinTwoOf, "kMandarinTwoOf"},
+      {kProgramName, "kProgramName"},
   };
   *count = sizeof kAll / sizeof kAll[0];
   return kAll;

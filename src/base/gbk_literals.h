@@ -58,6 +58,7 @@ extern const char kMandarinThousand[3];        // 千  (spoken numbers: thousand
 extern const char kMandarinTenThousand[3];     // 万  (spoken numbers: ten thousand)
 extern const char kMandarinHundredMillion[3];  // 亿  (spoken numbers: hundred million)
 extern const char kMandarinTwoOf[3];  // 两  (spoken numbers: two before 点, 千, 万 and 亿)
+extern const char kProgramName[5];    // 奇朵  (spoken readings: the program's own name)
 
 struct Literal {
   const char* bytes;

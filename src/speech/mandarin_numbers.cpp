@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/gbk_literals.h"
+#include "speech/gbk_characters.h"
 
 namespace {
 
@@ -21,16 +22,8 @@ std::string_view digitWord(int digit) {
   return std::string_view(gbk::kMandarinDigits + 2 * digit, 2);
 }
 
-// Bytes of the GBK character at `at`: two for a lead byte with a valid trail.
-std::size_t characterLength(std::string_view text, std::size_t at) {
-  const auto lead = static_cast<unsigned char>(text[at]);
-  if (lead < 0x81 || lead > 0xFE || at + 1 >= text.size()) return 1;
-  const auto trail = static_cast<unsigned char>(text[at + 1]);
-  return (trail >= 0x40 && trail <= 0xFE && trail != 0x7F) ? 2 : 1;
-}
-
 bool characterIs(std::string_view text, std::size_t at, const char* gbkCharacter) {
-  return at < text.size() && characterLength(text, at) == 2 &&
+  return at < text.size() && gbkCharacterLength(text, at) == 2 &&
          text.compare(at, 2, gbkCharacter) == 0;
 }
 
@@ -93,7 +86,7 @@ std::string mandarinSpeechText(TextValue text) {
   bool fraction = false;  // the digits after a decimal point
   while (at < in.size()) {
     if (!isDigit(in[at])) {
-      const std::size_t length = characterLength(in, at);
+      const std::size_t length = gbkCharacterLength(in, at);
       out.append(in, at, length);
       at += length;
       continue;

@@ -33,6 +33,19 @@ std::string dateTimeReply(const ClockReading& t) {
   return reply;
 }
 
+// Numbers reach the engine spelled out; the only digits left are the tone
+// digits of a pinyin reading, one after each syllable ("qi2 duo3").
+bool onlyToneDigits(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') continue;
+    const bool afterLetter = i > 0 && text[i - 1] >= 'a' && text[i - 1] <= 'z';
+    const bool toneDigit = text[i] >= '1' && text[i] <= '5';
+    const bool alone = i + 1 == text.size() || text[i + 1] < '0' || text[i + 1] > '9';
+    if (!afterLetter || !toneDigit || !alone) return false;
+  }
+  return true;
+}
+
 // Every reply the program can speak, the clock ones over a table of times.
 std::vector<std::string> spokenReplies() {
   std::vector<std::string> replies = {gbk::kReplyGender, gbk::kReplyName, gbk::kReplyOk};
@@ -64,7 +77,7 @@ TEST(SpeechQualityTest, EveryReplyStaysInMandarin) {
   ASSERT_TRUE(espeak_speech::ensureEngine());
   for (const std::string& reply : spokenReplies()) {
     const std::string text = espeak_speech::engineText(reply.c_str());
-    EXPECT_EQ(text.find_first_of("0123456789"), std::string::npos) << text;
+    EXPECT_TRUE(onlyToneDigits(text)) << text;
     const std::string phonemes = espeak_speech::phonemesOf(reply.c_str());
     EXPECT_FALSE(phonemes.empty()) << text;
     // espeak-ng marks a switch of language as "(en)" or the like.

@@ -59,6 +59,7 @@ const LiteralCase kCases[] = {
     {gbk::kMandarinTenThousand, u8"万"},
     {gbk::kMandarinHundredMillion, u8"亿"},
     {gbk::kMandarinTwoOf, u8"两"},
+    {gbk::kProgramName, u8"奇朵"},
 };
 
 TEST(GbkLiteralsTest, EachSaysItsText) {

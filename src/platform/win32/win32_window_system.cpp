@@ -6,7 +6,9 @@
 #include <objbase.h>
 #include <ole2.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 
 #include "base/window_description.h"
 #include "platform/win32/accessible_names.h"
@@ -194,25 +196,36 @@ bool Win32WindowSystem::createWindow(const WindowDescription& description) {
   if (description.minimizable) style |= WS_MINIMIZEBOX;
   if (description.maximizable) style |= WS_MAXIMIZEBOX;
   if (description.resizable) style |= WS_THICKFRAME;
-  const int left = centredCoordinate(GetSystemMetrics(SM_CXSCREEN), description.width);
-  const int top = centredCoordinate(GetSystemMetrics(SM_CYSCREEN), description.height);
+  // Centred on the primary screen, whose DPI is the system's.
+  int dpi = systemDpi();
+  int width = scaledLength(description.width, dpi);
+  int height = scaledLength(description.height, dpi);
+  const int left = centredCoordinate(GetSystemMetrics(SM_CXSCREEN), width);
+  const int top = centredCoordinate(GetSystemMetrics(SM_CYSCREEN), height);
 
   auto* window = new LoadedWindow;
   window->description = &description;
+  window->dpi = dpi;
   windows_.push_back(window);
   const std::wstring title = wideFromGbk(description.title);
-  HWND hwnd = CreateWindowExW(0, kWindowClass, title.c_str(), style, left, top, description.width,
-                              description.height, nullptr, nullptr, moduleInstance(), window);
+  HWND hwnd = CreateWindowExW(0, kWindowClass, title.c_str(), style, left, top, width, height,
+                              nullptr, nullptr, moduleInstance(), window);
   if (hwnd == nullptr) {
     forgetWindow(nullptr);
     return false;
   }
+  if (windowDpi(hwnd) != dpi) {
+    dpi = windowDpi(hwnd);
+    width = scaledLength(description.width, dpi);
+    height = scaledLength(description.height, dpi);
+  }
+  window->dpi = dpi;
+  window->font = GuiFont(dpi);
 
   RECT outer{};
   GetWindowRect(hwnd, &outer);
-  if (outer.right - outer.left != description.width ||
-      outer.bottom - outer.top != description.height) {
-    SetWindowPos(hwnd, nullptr, outer.left, outer.top, description.width, description.height,
+  if (outer.right - outer.left != width || outer.bottom - outer.top != height) {
+    SetWindowPos(hwnd, nullptr, outer.left, outer.top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
   SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
@@ -254,15 +267,16 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
       if (!control.enabled) style |= WS_DISABLED;
     }
     const std::wstring text = wideFromGbk(control.text);
+    const Rect place = scaledRect(control.place, window.dpi);
     HWND hwnd = CreateWindowExW(
-        extendedStyle, className, text.c_str(), style, control.place.left, control.place.top,
-        control.place.width, control.place.height, window.handle,
+        extendedStyle, className, text.c_str(), style, place.left, place.top, place.width,
+        place.height, window.handle,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + static_cast<int>(i))),
         moduleInstance(), nullptr);
     if (hwnd == nullptr) return false;
     window.controls.push_back(hwnd);
 
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(guiFont()), FALSE);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font.handle()), FALSE);
     if (control.accessibleName != nullptr) {
       // Failure leaves the system's default name; nothing else depends on it.
       setAccessibleName(hwnd, wideFromGbk(control.accessibleName).c_str());
@@ -286,6 +300,23 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
     }
   }
   return true;
+}
+
+// Places every control and gives it the font for `dpi`. The edit box works
+// out its one text line from the font when its frame is recalculated, so the
+// font goes first; the old font is deleted only once no control holds it.
+void Win32WindowSystem::scaleControls(LoadedWindow& window, int dpi) {
+  GuiFont font(dpi);
+  const WindowDescription& description = *window.description;
+  for (std::size_t i = 0; i < window.controls.size() && i < description.controlCount; ++i) {
+    const Rect place = scaledRect(description.controls[i].place, dpi);
+    SendMessageW(window.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
+    SetWindowPos(window.controls[i], nullptr, place.left, place.top, place.width, place.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  }
+  window.dpi = dpi;
+  window.font = std::move(font);
+  InvalidateRect(window.handle, nullptr, TRUE);
 }
 
 bool Win32WindowSystem::windowExists(std::uint32_t identity) const {
@@ -422,6 +453,42 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
       // deactivated; keep it for the restore.
       if ((wParam & 0xFFF0) == SC_MINIMIZE) rememberFocus(window);
       break;
+    case WM_GETMINMAXINFO: {
+      // The window keeps its size even on a screen too small for it, where it
+      // hangs over the edge; Windows would otherwise cut it to the screen.
+      const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      limits->ptMaxTrackSize.x =
+          std::max<LONG>(limits->ptMaxTrackSize.x, scaledLength(description.width, window.dpi));
+      limits->ptMaxTrackSize.y =
+          std::max<LONG>(limits->ptMaxTrackSize.y, scaledLength(description.height, window.dpi));
+      return result;
+    }
+    case WM_GETDPISCALEDSIZE: {
+      // The outer size at the new DPI is the described one scaled, exactly as
+      // at creation, rather than the old size stretched.
+      const int dpi = static_cast<int>(wParam);
+      auto* size = reinterpret_cast<SIZE*>(lParam);
+      if (dpi <= 0 || size == nullptr) break;
+      size->cx = scaledLength(description.width, dpi);
+      size->cy = scaledLength(description.height, dpi);
+      return TRUE;
+    }
+    case WM_DPICHANGED: {
+      // Moved to a monitor of another DPI: the window takes the rectangle
+      // Windows suggests there, the controls and their font are laid out again.
+      const int dpi = HIWORD(wParam);
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      if (dpi <= 0) return 0;
+      window.dpi = dpi;  // the size it may take from here on
+      if (suggested != nullptr) {
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+      }
+      scaleControls(window, dpi);
+      return 0;
+    }
     case WM_CLOSE:
       if (closeRequestAllowed(description)) DestroyWindow(hwnd);
       return 0;

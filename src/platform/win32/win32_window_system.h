@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/window_system.h"
+#include "platform/win32/dpi_scaling.h"
 
 class Win32WindowSystem : public WindowSystem {
  public:
@@ -28,6 +29,8 @@ class Win32WindowSystem : public WindowSystem {
     HWND handle = nullptr;
     std::vector<HWND> controls;  // parallel to description->controls
     HWND rememberedFocus = nullptr;
+    int dpi = kDescribedDpi;  // what the window and its controls are laid out for
+    GuiFont font;             // the controls' font at that DPI
   };
 
  private:
@@ -36,6 +39,7 @@ class Win32WindowSystem : public WindowSystem {
   bool handleWindowKey(const MSG& msg);
   bool registerClasses();
   bool createControls(LoadedWindow& window);
+  void scaleControls(LoadedWindow& window, int dpi);
   void focusControl(LoadedWindow& window, std::uint32_t control);
   void rememberFocus(LoadedWindow& window);
   void restoreFocus(LoadedWindow& window);

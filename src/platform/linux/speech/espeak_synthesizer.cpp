@@ -33,6 +33,7 @@
 #include "platform/linux/loading/pulse_simple_api.h"
 #include "platform/linux/speech/espeak_api.h"
 #include "speech/mandarin_numbers.h"
+#include "speech/mandarin_readings.h"
 #include "speech/voice_selection.h"
 
 namespace espeak_speech {
@@ -581,7 +582,8 @@ std::optional<ListedVoice> chosenVoice() {
 }
 
 std::string engineText(TextValue gbkText) {
-  const std::string spoken = mandarinSpeechText(gbkText);
+  // Numbers first: the readings' tone digits must reach the engine as digits.
+  const std::string spoken = withPinyinReadings(mandarinSpeechText(gbkText));
   return gbkToUtf8(spoken.c_str());
 }
 

@@ -47,7 +47,7 @@ std::vector<ListedVoice> rankedVoices();
 std::optional<ListedVoice> chosenVoice();
 
 // The text exactly as it is handed to the engine: numbers in Chinese
-// numerals, UTF-8.
+// numerals, words the voice would mistone in pinyin, UTF-8.
 std::string engineText(TextValue gbkText);
 // espeak-ng's phonemes for the reply with the chosen voice. A language switch
 // shows as "(en)" and the like.

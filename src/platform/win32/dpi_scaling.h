@@ -1,0 +1,54 @@
+// Dots per inch on Windows: the window description is in 96-dpi pixels, and
+// the program (per-monitor aware through its manifest) lays its window out at
+// the DPI of the monitor the window is on.
+#pragma once
+
+#include <windows.h>
+
+#include "base/window_description.h"
+
+// Newer SDKs name these; the values are fixed by Windows.
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+#ifndef WM_GETDPISCALEDSIZE
+#define WM_GETDPISCALEDSIZE 0x02E4
+#endif
+
+constexpr int kDescribedDpi = 96;
+
+// The DPI the system's stock objects and metrics were made for: that of the
+// primary monitor.
+int systemDpi();
+
+// The DPI of the monitor the window is on; the system's on Windows versions
+// without per-monitor DPI.
+int windowDpi(HWND hwnd);
+
+// A described length at `dpi`: length * dpi / 96, rounded to the nearest
+// pixel, halves away from zero. Each number of a place is scaled alone.
+int scaledLength(int length, int dpi);
+Rect scaledRect(const Rect& place, int dpi);
+
+// The stock GUI font's face at a DPI: the stock font itself at the system's
+// DPI, otherwise a font of its own made from the stock font's LOGFONT with
+// the height scaled, and deleted with this object.
+class GuiFont {
+ public:
+  GuiFont() = default;  // no font yet
+  explicit GuiFont(int dpi);
+  GuiFont(const GuiFont&) = delete;
+  GuiFont& operator=(const GuiFont&) = delete;
+  GuiFont(GuiFont&& other) noexcept;
+  // The font given up is deleted: hand the controls the new one first.
+  GuiFont& operator=(GuiFont&& other) noexcept;
+  ~GuiFont();
+
+  HFONT handle() const { return handle_; }
+
+ private:
+  void release();
+
+  HFONT handle_ = nullptr;
+  bool owned_ = false;
+};
