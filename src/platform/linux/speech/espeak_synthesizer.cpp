@@ -245,7 +245,7 @@ class ReadinessCheck {
   // dynamic loader's lock while the toolkit loads its modules.
   void start() {
     std::lock_guard<std::mutex> hold(lock_);
-    if (running_ || !singleThreaded()) {
+    if (running_ || freshAnswerLocked() || !singleThreaded()) {
       startLocked();
       return;
     }
@@ -288,9 +288,12 @@ class ReadinessCheck {
   }
 
  private:
+  bool freshAnswerLocked() const {
+    return answered_ && std::chrono::steady_clock::now() - answeredAt_ < kCheckAnswersFor;
+  }
+
   void startLocked() {
-    if (running_) return;
-    if (answered_ && std::chrono::steady_clock::now() - answeredAt_ < kCheckAnswersFor) return;
+    if (running_ || freshAnswerLocked()) return;
     running_ = true;
     try {
       // Detached: the process may end while a check waits for a server.
