@@ -86,13 +86,13 @@ first_reply_in_full)
   check "$(field "$work/tail.raw" 1) >= 0.9" "the reply's end was not heard"
   # Each end where the whole reply was found (within one 5 ms block): a
   # pause in the middle would move the end away from the beginning.
-  for edge_name in head tail; do
-    at_var=${edge_name}_at
-    expected=$((start + ${!at_var}))
-    found=$(field "$work/$edge_name.raw" 2)
-    check "$found - $expected <= 110 && $expected - $found <= 110" \
-      "the reply's $edge_name is heard at $found, not at $expected"
-  done
+  check_edge() {  # NAME EXPECTED_START
+    local found
+    found=$(field "$work/$1.raw" 2)
+    check "$found - $2 <= 110 && $2 - $found <= 110" "the reply's $1 is heard at $found, not at $2"
+  }
+  check_edge head $((start + head_at))
+  check_edge tail $((start + tail_at))
   ;;
 exit_while_speaking)
   pulse_session_start 22050
