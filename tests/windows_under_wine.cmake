@@ -56,3 +56,17 @@ foreach(dpi 96 120 144 192)
                    ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_win32_dpi_tests.exe)
   set_tests_properties(windows.win32_dpi.${dpi} PROPERTIES TIMEOUT 300 RESOURCE_LOCK wine_dpi)
 endforeach()
+
+# Speech and dictation of the real program with SAPI served by the test's
+# stand-in, registered in a Wine prefix of its own so no other test sees it;
+# the two locales share that prefix, hence the lock.
+foreach(locale zh_CN en_US)
+  add_test(NAME windows.e2e.speech.${locale}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-sapi-run.sh
+                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_speech_test.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe
+                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/sapi_standin/qiduo_sapi_standin.dll)
+  set_tests_properties(windows.e2e.speech.${locale} PROPERTIES
+    TIMEOUT 600 RESOURCE_LOCK wine_sapi
+    ENVIRONMENT "QIDUO_WINE_LOCALE=${locale}.UTF-8;BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-speech-browser-${locale}.log;QIDUO_SAPI_LOG_DIR=${CMAKE_BINARY_DIR}/windows-speech-${locale}")
+endforeach()

@@ -1,5 +1,6 @@
 #include "platform/linux/gtk_window_system.h"
 
+#include <gdk/gdkx.h>
 #include <unistd.h>
 
 #include <climits>
@@ -10,6 +11,7 @@
 #include "base/fatal_error.h"
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
+#include "platform/linux/gtk_font_fit.h"
 
 // The icon resources, compiled into the program (qiduo.gresource.xml).
 extern "C" void qiduo_register_resource(void);
@@ -89,6 +91,12 @@ void setProgramIcon(GtkWindow* window) {
 
 bool isShiftOnly(guint modifiers) { return (modifiers & ~GDK_SHIFT_MASK) == 0; }
 
+// Only an X11 window can place itself; elsewhere (Wayland) the compositor
+// places every window and frames are drawn by the program itself.
+bool placesItself(GtkWidget* window) {
+  return GDK_IS_X11_DISPLAY(gtk_widget_get_display(window)) != FALSE;
+}
+
 }  // namespace
 
 struct GtkWindowSystem::LoadedWindow {
@@ -101,12 +109,19 @@ struct GtkWindowSystem::LoadedWindow {
   int targetTop = 0;
   guint frameTimer = 0;
   int frameTicks = 0;
+  WindowFontFit fontFit;
 
   GtkWidget* widgetOf(std::uint32_t identity) const {
     for (const auto& control : controls) {
       if (control.first == identity) return control.second;
     }
     return nullptr;
+  }
+
+  // The focused edit box, or null when the focus is elsewhere.
+  GtkEntry* focusedEntry() const {
+    GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+    return focus != nullptr && GTK_IS_ENTRY(focus) ? GTK_ENTRY(focus) : nullptr;
   }
 
   std::uint32_t focusedControl() const {
@@ -166,10 +181,44 @@ gboolean onDeleteEvent(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;  // destruction, if any, has been done by requestClose
 }
 
+// Whether the key is one the window itself takes (below).
+bool isWindowKey(guint keyval) {
+  switch (keyval) {
+    case GDK_KEY_Tab:
+    case GDK_KEY_KP_Tab:
+    case GDK_KEY_ISO_Left_Tab:
+    case GDK_KEY_Escape:
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+    case GDK_KEY_Up:
+    case GDK_KEY_Down:
+    case GDK_KEY_KP_Up:
+    case GDK_KEY_KP_Down:
+    case GDK_KEY_Left:
+    case GDK_KEY_Right:
+    case GDK_KEY_KP_Left:
+    case GDK_KEY_KP_Right:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The window's own keys, seen before the focused control gets them. A key
 // held with Ctrl or Alt is another key; Shift counts only for Tab.
 gboolean onKeyPress(GtkWidget*, GdkEventKey* event, gpointer data) {
   auto* loaded = static_cast<LoadedWindow*>(data);
+  // An input method composing in the edit box comes first: Esc cancels its
+  // composition, Enter, Space, Tab and the arrows choose and commit. Without
+  // a key snooper (XIM, ibus with none, fcitx) the method sees keys only
+  // through the edit box, after this handler; ask it here. Keys it does not
+  // want come back unfiltered and are the window's as before.
+  GtkEntry* entry = loaded->focusedEntry();
+  if (entry != nullptr && isWindowKey(event->keyval) &&
+      gtk_entry_im_context_filter_keypress(entry, event)) {
+    return TRUE;
+  }
   const guint modifiers = event->state & gtk_accelerator_get_default_mod_mask();
   switch (event->keyval) {
     case GDK_KEY_Tab:
@@ -252,8 +301,9 @@ gboolean onFrameTick(gpointer data) {
   return G_SOURCE_CONTINUE;
 }
 
-gboolean onMapEvent(GtkWidget*, GdkEvent*, gpointer data) {
+gboolean onMapEvent(GtkWidget* window, GdkEvent*, gpointer data) {
   auto* loaded = static_cast<LoadedWindow*>(data);
+  if (!placesItself(window)) return FALSE;
   if (loaded->frameTimer == 0 && loaded->frameTicks == 0) {
     loaded->frameTimer = g_timeout_add(kFrameTickMs, onFrameTick, loaded);
   }
@@ -315,12 +365,14 @@ GtkWindowSystem::~GtkWindowSystem() = default;
 
 void GtkWindowSystem::preparePlatform() {
   moveToProgramFolder();
-  // X11 first (XWayland under Wayland): only there can a window place
-  // itself, and the window is centred by the program.
-  gdk_set_allowed_backends("x11,*");
+  // GTK's own choice of display: Wayland in a Wayland session (where the
+  // compositor places the window), X11 otherwise (where the program centres
+  // it).
   if (!gtk_init_check(nullptr, nullptr)) {
-    std::fputs("qiduo: cannot open the X display; run it in a graphical session (DISPLAY)\n",
-               stderr);
+    std::fputs(
+        "qiduo: cannot open a display; run it in a graphical session (DISPLAY or "
+        "WAYLAND_DISPLAY)\n",
+        stderr);
     fatalRuntimeError(gbk::kStartWindowFailed, 0);
   }
   gDisplayOpen = true;
@@ -378,14 +430,20 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
       fitButton(widget, control.place);
       g_signal_connect(widget, "clicked", G_CALLBACK(onButtonClicked), loaded.get());
     }
+    if (control.visible && control.kind != ControlKind::kSpeechRecognition) {
+      loaded->fontFit.add(widget, control.place);
+    }
     loaded->controls.emplace_back(control.identity, widget);
   }
   gtk_widget_show(fixed);
+  loaded->fontFit.fit();
 
   const GdkRectangle screen = screenArea();
   loaded->targetLeft = screen.x + centredCoordinate(screen.width, description.width);
   loaded->targetTop = screen.y + centredCoordinate(screen.height, description.height);
-  gtk_window_move(GTK_WINDOW(window), loaded->targetLeft, loaded->targetTop);
+  if (placesItself(window)) {
+    gtk_window_move(GTK_WINDOW(window), loaded->targetLeft, loaded->targetTop);
+  }
 
   g_signal_connect(window, "delete-event", G_CALLBACK(onDeleteEvent), loaded.get());
   g_signal_connect(window, "key-press-event", G_CALLBACK(onKeyPress), loaded.get());

@@ -6,8 +6,8 @@ namespace {
 
 HFONT stockGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
-// Looked up at run time: Windows before 10 (1607) has neither function, and
-// the program must still start there.
+// Looked up at run time: Windows before 10 (1607) has none of the per-DPI
+// functions, and the program must still start there.
 template <typename Function>
 Function user32Function(const char* name) {
   HMODULE user32 = GetModuleHandleW(L"user32.dll");
@@ -41,6 +41,13 @@ int windowDpi(HWND hwnd) {
   return dpi > 0 ? dpi : systemDpi();
 }
 
+int systemMetricAt(int index, int dpi) {
+  using MetricForDpi = int(WINAPI*)(int, UINT);
+  static const auto query = user32Function<MetricForDpi>("GetSystemMetricsForDpi");
+  if (query == nullptr || dpi <= 0) return GetSystemMetrics(index);
+  return query(index, static_cast<UINT>(dpi));
+}
+
 int scaledLength(int length, int dpi) { return MulDiv(length, dpi, kDescribedDpi); }
 
 Rect scaledRect(const Rect& place, int dpi) {
@@ -49,6 +56,7 @@ Rect scaledRect(const Rect& place, int dpi) {
 }
 
 GuiFont::GuiFont(int dpi) : handle_(stockGuiFont()) {
+  // Assumed: Windows makes the stock GUI font for the system DPI, not 96.
   const int madeFor = systemDpi();
   if (dpi <= 0 || dpi == madeFor) return;
   LOGFONTW font{};

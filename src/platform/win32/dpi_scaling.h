@@ -25,6 +25,10 @@ int systemDpi();
 // without per-monitor DPI.
 int windowDpi(HWND hwnd);
 
+// A system metric (SM_*) at `dpi`: on Windows versions without per-monitor
+// DPI every window has the system DPI, and the metric is the system's.
+int systemMetricAt(int index, int dpi);
+
 // A described length at `dpi`: length * dpi / 96, rounded to the nearest
 // pixel, halves away from zero. Each number of a place is scaled alone.
 int scaledLength(int length, int dpi);

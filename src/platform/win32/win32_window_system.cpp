@@ -75,7 +75,10 @@ LRESULT CALLBACK editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
         OffsetRect(&client, -window.left, -window.top);
         RECT inside{0, 0, window.right - window.left, window.bottom - window.top};
-        InflateRect(&inside, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+        // The 3-D edge is as wide as at the window's DPI, which a move to
+        // another monitor may have changed from the system's.
+        const int dpi = windowDpi(hwnd);
+        InflateRect(&inside, -systemMetricAt(SM_CXEDGE, dpi), -systemMetricAt(SM_CYEDGE, dpi));
         ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
         FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         ReleaseDC(hwnd, dc);

@@ -1,6 +1,7 @@
 // What the programs that drive qiduo.exe from outside share: waiting, finding
 // a process's windows, Wine's paths and ASCII output (Wine's console uses the
-// ANSI code page).
+// ANSI code page). The in-process window system tests find their windows with
+// it too.
 #pragma once
 
 #include <windows.h>
@@ -73,6 +74,60 @@ inline HWND visibleWindowOf(DWORD pid, const wchar_t* windowClass) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// A top-level window of the calling thread with that class, or null.
+inline HWND threadWindowOf(const wchar_t* windowClass) {
+  struct Search {
+    const wchar_t* windowClass;
+    HWND found;
+  } search{windowClass, nullptr};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (windowClassName(hwnd) != s->windowClass) return TRUE;
+        s->found = hwnd;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The first child of that class (any case), with that text unless it is null.
+inline HWND childOfClass(HWND parent, const wchar_t* windowClass, const wchar_t* text = nullptr) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (lstrcmpiW(windowClassName(child).c_str(), windowClass) != 0) continue;
+    wchar_t buffer[256] = {};
+    GetWindowTextW(child, buffer, 256);
+    if (text == nullptr || std::wstring(buffer) == text) return child;
+  }
+  return nullptr;
+}
+
+}  // namespace driver
+
+namespace driver {
+
+// Has the shell hand every http URL to cmd.exe, which appends it exactly as
+// it was given to `logPath`, one line each (CRLF). Wine's own handler,
+// winebrowser, adds a slash after a bare host, so a URL's own trailing slash
+// could not be told from it.
+inline bool captureBrowserLaunches(const std::wstring& logPath) {
+  const std::wstring command = L"C:\\windows\\system32\\cmd.exe /c echo %1>>\"" + logPath + L"\"";
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\command", 0, nullptr, 0,
+                      KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+    return false;
+  }
+  const LSTATUS status =
+      RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                     static_cast<DWORD>((command.size() + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+  // A DDE conversation would take precedence over the command.
+  RegDeleteTreeW(HKEY_CLASSES_ROOT, L"http\\shell\\open\\ddeexec");
+  return status == ERROR_SUCCESS;
 }
 
 }  // namespace driver

@@ -5,16 +5,15 @@
 //
 //   qiduo_dpi_test.exe QIDUO.EXE DPI
 //
-// DPI is the prefix's LogPixels; the driver checks that it is in force.
-// Rounding: each described number (left, top, width, height) is scaled alone,
-// n * dpi / 96 rounded to the nearest pixel with halves away from zero.
+// DPI is the prefix's LogPixels; the driver checks that it is in force. The
+// pixels expected at each DPI are those of dpi_support.h's table.
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
+#include "dpi_support.h"
 #include "driver_support.h"
 
 namespace {
@@ -38,42 +37,20 @@ Function systemFunction(const wchar_t* module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(handle, name)));
 }
 
-int scaled(int length, int dpi) { return MulDiv(length, dpi, 96); }
+using dpi_layout::kControls;
+using dpi_layout::screenDpi;
 
-// The described layout, in 96-dpi pixels, in the parent's client area.
-struct Described {
-  const char* name;
-  const wchar_t* windowClass;
-  const wchar_t* caption;  // a button's; null for the others
-  int left, top, width, height;
-};
-const Described kControls[] = {
-    {"edit box", L"Edit", nullptr, 120, 16, 240, 40},
-    {"OK button", L"Button", L"\u786e\u5b9a", 208, 104, 104, 48},
-    {"recognition button", L"Button", L"\u8bed\u97f3\u8bc6\u522b", 336, 88, 56, 32},
-    {"recognition control", L"QiduoSpeechReco", nullptr, 416, 96, 48, 40},
-};
-constexpr int kWindowWidth = 532;
-constexpr int kWindowHeight = 250;
-
-int screenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
-
-// The stock GUI font's face at `dpi`, as the program is to use it. The
-// program's own font cannot be read from here (under Wine WM_GETFONT gives
-// another process nothing), so its effect is checked instead: the edit box's
-// text line is as high as this font's.
+// The stock GUI font's face at the table's height, as the program is to use
+// it. The program's own font cannot be read from here (under Wine WM_GETFONT
+// gives another process nothing), so its effect is checked instead: the edit
+// box's text line is as high as this font's.
 class FontAt {
  public:
-  explicit FontAt(int dpi) {
+  explicit FontAt(long height) {
     LOGFONTW font{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
-    font.lfHeight = MulDiv(font.lfHeight, dpi, screenDpi());
-    font.lfWidth = MulDiv(font.lfWidth, dpi, screenDpi());
+    font.lfHeight = height;
+    font.lfWidth = 0;  // the stock font's: the face's own widths (checked in wmain)
     handle_ = CreateFontIndirectW(&font);
   }
   FontAt(const FontAt&) = delete;
@@ -101,78 +78,55 @@ class ScreenDc {
   HGDIOBJ old_;
 };
 
-HWND childOf(HWND parent, const Described& described) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if (lstrcmpiW(driver::windowClassName(child).c_str(), described.windowClass) != 0) continue;
-    wchar_t text[64] = {};
-    GetWindowTextW(child, text, 64);
-    if (described.caption == nullptr || std::wstring(text) == described.caption) return child;
-  }
-  return nullptr;
-}
-
 std::string rectText(const RECT& r) {
   return std::to_string(r.left) + "," + std::to_string(r.top) + " " +
          std::to_string(r.right - r.left) + "x" + std::to_string(r.bottom - r.top);
 }
 
-// Every rectangle the described one scaled; every caption whole; the edit
-// box's line as high as the font's.
-void checkLayout(HWND window, int dpi, const RECT& expectedOuter) {
-  const std::string at = " at " + std::to_string(dpi) + " dpi";
+// Every rectangle the table's; every caption whole; the edit box's line as
+// high as the font's.
+void checkLayout(HWND window, const dpi_layout::Layout& layout, const RECT& expectedOuter) {
+  const std::string at = " at " + std::to_string(layout.dpi) + " dpi";
   RECT outer{};
   GetWindowRect(window, &outer);
   check(EqualRect(&outer, &expectedOuter) != 0,
         "window " + rectText(outer) + at + " (expected " + rectText(expectedOuter) + ")");
 
-  const FontAt font(dpi);
+  const FontAt font(layout.fontHeight);
   const ScreenDc dc(font.handle());
-  for (const Described& described : kControls) {
+  for (int i = 0; i < dpi_layout::kControlCount; ++i) {
+    const dpi_layout::Described& described = kControls[i];
     const std::string name = described.name + at;
-    HWND control = childOf(window, described);
+    HWND control = driver::childOfClass(window, described.windowClass, described.caption);
     check(control != nullptr, name + " found");
     if (control == nullptr) continue;
     RECT place{};
     GetWindowRect(control, &place);
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&place), 2);
-    const RECT expected{scaled(described.left, dpi), scaled(described.top, dpi),
-                        scaled(described.left, dpi) + scaled(described.width, dpi),
-                        scaled(described.top, dpi) + scaled(described.height, dpi)};
+    const RECT expected = dpi_layout::rectOf(layout.controls[i]);
     check(EqualRect(&place, &expected) != 0,
           name + " " + rectText(place) + " (expected " + rectText(expected) + ")");
 
     if (described.caption != nullptr) {
-      // A push button draws a raised edge and lays its caption out inside
-      // it as DrawText does with DT_WORDBREAK | DT_CENTER.
-      RECT content{};
-      GetClientRect(control, &content);
-      InflateRect(&content, -scaled(GetSystemMetrics(SM_CXEDGE), dpi),
-                  -scaled(GetSystemMetrics(SM_CYEDGE), dpi));
-      RECT text = content;
-      DrawTextW(dc.get(), described.caption, -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-      check(text.right - text.left <= content.right - content.left &&
-                text.bottom - text.top <= content.bottom - content.top,
-            name + " caption " + std::to_string(text.right - text.left) + "x" +
-                std::to_string(text.bottom - text.top) + " fits its content area " +
-                std::to_string(content.right - content.left) + "x" +
-                std::to_string(content.bottom - content.top));
+      const dpi_layout::CaptionFit fit =
+          dpi_layout::captionFit(dc.get(), control, described.caption, layout.dpi);
+      check(fit.fits(), name + " caption " + std::to_string(fit.text.cx) + "x" +
+                            std::to_string(fit.text.cy) + " fits its content area " +
+                            std::to_string(fit.content.cx) + "x" + std::to_string(fit.content.cy));
     } else if (lstrcmpiW(described.windowClass, L"Edit") == 0) {
       SIZE w{};
       GetTextExtentPoint32W(dc.get(), L"W", 1, &w);
       RECT client{};
       GetClientRect(control, &client);
-      checkEqual(client.bottom, w.cy, name + " text line height (that of the scaled font)");
+      checkEqual(client.bottom, w.cy, name + " text line height (that of the table's font)");
     }
   }
 }
 
-RECT centredOuter(int dpi) {
-  const int width = scaled(kWindowWidth, dpi);
-  const int height = scaled(kWindowHeight, dpi);
-  const int left = (GetSystemMetrics(SM_CXSCREEN) - width) / 2;
-  const int top = (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
-  return {left, top, left + width, top + height};
+RECT centredOuter(const dpi_layout::Layout& layout) {
+  const int left = (GetSystemMetrics(SM_CXSCREEN) - layout.windowWidth) / 2;
+  const int top = (GetSystemMetrics(SM_CYSCREEN) - layout.windowHeight) / 2;
+  return {left, top, left + layout.windowWidth, top + layout.windowHeight};
 }
 
 // Windows sends WM_DPICHANGED with a RECT in the receiving process; so does
@@ -247,6 +201,14 @@ int wmain(int argc, wchar_t** argv) {
   check(perMonitor, "the driver is per-monitor DPI aware");
   checkEqual(screenDpi(), dpi, "the screen's LOGPIXELSY");
   if (!perMonitor || screenDpi() != dpi) return 1;
+  const dpi_layout::Layout* layout = dpi_layout::layoutAt(dpi);
+  check(layout != nullptr, "the table has the pixels for " + std::to_string(dpi) + " dpi");
+  if (layout == nullptr) return 1;
+  // The table's font heights start from Wine's stock font at this DPI.
+  LOGFONTW stock{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+  checkEqual(stock.lfHeight, layout->fontHeight, "the stock GUI font's lfHeight");
+  checkEqual(stock.lfWidth, 0, "the stock GUI font's lfWidth");
 
   checkManifest(program);
 
@@ -268,7 +230,7 @@ int wmain(int argc, wchar_t** argv) {
       20000);
   check(window != nullptr, "the main window is shown");
   if (window != nullptr) {
-    checkLayout(window, dpi, centredOuter(dpi));
+    checkLayout(window, *layout, centredOuter(*layout));
 
     // Moved to a monitor of another DPI, and back: each time the window
     // takes the suggested rectangle and lays its controls out again.
@@ -276,12 +238,12 @@ int wmain(int argc, wchar_t** argv) {
     RECT outer{};
     GetWindowRect(window, &outer);
     for (const int newDpi : {otherDpi, dpi}) {
-      const RECT suggested{outer.left + 8, outer.top + 8,
-                           outer.left + 8 + scaled(kWindowWidth, newDpi),
-                           outer.top + 8 + scaled(kWindowHeight, newDpi)};
+      const dpi_layout::Layout& moved = *dpi_layout::layoutAt(newDpi);
+      const RECT suggested{outer.left + 8, outer.top + 8, outer.left + 8 + moved.windowWidth,
+                           outer.top + 8 + moved.windowHeight};
       check(sendDpiChanged(process.hProcess, window, newDpi, suggested),
             "WM_DPICHANGED to " + std::to_string(newDpi) + " dpi delivered");
-      checkLayout(window, newDpi, suggested);
+      checkLayout(window, moved, suggested);
       outer = suggested;
     }
   }

@@ -296,7 +296,9 @@ std::vector<std::string> newBrowserLines(const std::string& before) {
   std::string rest = now.substr(before.size());
   std::size_t start = 0;
   for (std::size_t end; (end = rest.find('\n', start)) != std::string::npos; start = end + 1) {
-    lines.push_back(rest.substr(start, end - start));
+    std::string line = rest.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // cmd.exe's echo
+    lines.push_back(line);
   }
   return lines;
 }
@@ -888,9 +890,65 @@ const Phrase kPhrases[] = {
     {"two phrases", L"\u6253\u5f00\u5fc5\u5e94\u6253\u5f00\u5fc5\u5e94", 0, L"", ""},
 };
 
-bool sameUrl(const std::string& logged, const std::string& url) {
-  // winebrowser may add a slash after the host.
-  return logged == url || logged == url + "/" || logged + "/" == url;
+// URLs are captured exactly as the shell was given them
+// (driver::captureBrowserLaunches), so a slash after the host is the
+// program's own.
+bool sameUrl(const std::string& logged, const std::string& url) { return logged == url; }
+
+// A real click on a part of `target` that `box` does not cover (Windows
+// places the notice on its own, often over MainWindow); false when it covers
+// all of it.
+bool clickBeside(HWND target, HWND box) {
+  RECT place{};
+  RECT covered{};
+  GetWindowRect(target, &place);
+  GetWindowRect(box, &covered);
+  for (LONG y = place.top + 2; y < place.bottom - 1; y += 4) {
+    for (LONG x = place.left + 2; x < place.right - 1; x += 4) {
+      if (PtInRect(&covered, POINT{x, y})) continue;
+      INPUT inputs[3] = {};
+      for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+      inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+      inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+      inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+      inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+      SendInput(3, inputs, sizeof inputs[0]);
+      Sleep(50);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Real input aimed at MainWindow while a notice is up (clicks on 确定, on
+// 语音识别 and in the edit box, typed letters) and a site: none of it may
+// happen. Judged over 2 s: a site reaches the log 0.3 to 0.4 s after its notice is
+// dismissed here, and a notice shows within 0.3 s of a click.
+void checkNothingWhileNoticeIsUp(const Program& program, const MainWindow& main, HWND box,
+                                 const std::string& logBefore) {
+  const std::wstring text = controlText(main.edit);
+  // Out of MainWindow's way, to the screen's corner: it covers 确定 where
+  // Windows puts it.
+  SetWindowPos(box, nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  waitUntil([&] {
+    RECT rect{};
+    GetWindowRect(box, &rect);
+    return rect.left == 0 && rect.top == 0;
+  });
+  for (HWND target : {main.okButton, main.recognitionButton, main.edit}) {
+    check(clickBeside(target, box),
+          std::string("a click on the ") + nameOf(main, target) + " the notice does not cover");
+  }
+  typeText(L"abc");
+  const bool changed = waitUntil(
+      [&] {
+        return !newBrowserLines(logBefore).empty() || controlText(main.edit) != text ||
+               visibleWindowCount(program.pid()) != 2;
+      },
+      2000);
+  check(!changed, "while the notice is up: no site, no second notice, the text unchanged");
+  check(IsWindow(box) && IsWindowVisible(box), "the notice stays up");
 }
 
 void dismissWithEnter(HWND box) {
@@ -935,6 +993,7 @@ void conversation() {
                          ascii(expected) + "\"");
     }
     check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
+    if (!phrase.url.empty()) checkNothingWhileNoticeIsUp(program, main, box.box, logBefore);
     dismissWithEnter(box.box);
     check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
     check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
@@ -1004,8 +1063,7 @@ void notices() {
     check(GetWindow(box.box, GW_OWNER) == nullptr, "notice has no owner");
     check(hasOnlyOk(box.box), "notice has only an OK button");
     check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
-    Sleep(300);
-    check(newBrowserLines(logBefore).empty(), "no site before the notice is dismissed");
+    checkNothingWhileNoticeIsUp(program, main, box.box, logBefore);
     way.dismiss(box.box);
     check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
     check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
@@ -1123,7 +1181,11 @@ int wmain(int argc, wchar_t** argv) {
   }
   gQiduo = windowsPath(args[0].c_str());
   gFaultInjection = windowsPath(args[1].c_str());
-  if (const char* log = std::getenv("BROWSER_LOG")) gBrowserLog = windowsPath(log);
+  if (const char* log = std::getenv("BROWSER_LOG")) {
+    gBrowserLog = windowsPath(log);
+    gCase = "set-up";
+    check(driver::captureBrowserLaunches(gBrowserLog), "browser launches are captured");
+  }
   std::string screenshot;
   if (args.size() >= 4 && args[2] == "--screenshot") {
     for (char c : args[3]) screenshot += c == '/' ? '\\' : c;

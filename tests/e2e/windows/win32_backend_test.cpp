@@ -11,6 +11,7 @@
 #include "app/main_window.h"
 #include "base/gbk_literals.h"
 #include "base/identities.h"
+#include "driver_support.h"
 #include "platform/win32/speech_reco_window.h"
 #include "platform/win32/win32_window_system.h"
 
@@ -61,38 +62,8 @@ WindowDescription recordingMainWindow() {
   return window;
 }
 
-std::wstring className(HWND hwnd) {
-  wchar_t buffer[256] = {};
-  GetClassNameW(hwnd, buffer, 256);
-  return buffer;
-}
-
-BOOL CALLBACK collectWindow(HWND hwnd, LPARAM lParam) {
-  reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
-  return TRUE;
-}
-
-HWND mainWindowHandle() {
-  std::vector<HWND> windows;
-  EnumThreadWindows(GetCurrentThreadId(), collectWindow, reinterpret_cast<LPARAM>(&windows));
-  for (HWND hwnd : windows) {
-    if (className(hwnd) == L"QiduoWindow") return hwnd;
-  }
-  return nullptr;
-}
-
-HWND childOfClass(HWND parent, const wchar_t* kind, const wchar_t* text = nullptr) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t buffer[256] = {};
-    GetWindowTextW(child, buffer, 256);
-    if (lstrcmpiW(className(child).c_str(), kind) == 0 &&
-        (text == nullptr || std::wstring(buffer) == text)) {
-      return child;
-    }
-  }
-  return nullptr;
-}
+HWND mainWindowHandle() { return driver::threadWindowOf(L"QiduoWindow"); }
+using driver::childOfClass;
 
 class Win32BackendTest : public ::testing::Test {
  protected:

@@ -5,9 +5,10 @@
 #include <windows.h>
 
 #include <string>
-#include <vector>
 
 #include "app/main_window.h"
+#include "dpi_support.h"
+#include "driver_support.h"
 #include "platform/win32/win32_window_system.h"
 
 namespace {
@@ -16,15 +17,8 @@ namespace {
 constexpr UINT kDpiChanged = 0x02E0;
 constexpr UINT kGetDpiScaledSize = 0x02E4;
 
-// n * dpi / 96, nearest pixel, halves away from zero.
-int scaled(int length, int dpi) { return MulDiv(length, dpi, 96); }
-
-int screenDpi() {
-  HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  return dpi;
-}
+using dpi_layout::kControls;
+using dpi_layout::screenDpi;
 
 LOGFONTW fontOf(HWND control) {
   LOGFONTW font{};
@@ -32,47 +26,8 @@ LOGFONTW fontOf(HWND control) {
   return font;
 }
 
-struct Described {
-  const wchar_t* windowClass;
-  const wchar_t* caption;
-  int left, top, width, height;
-};
-const Described kControls[] = {
-    {L"Edit", nullptr, 120, 16, 240, 40},
-    {L"Button", L"\u786e\u5b9a", 208, 104, 104, 48},
-    {L"Button", L"\u8bed\u97f3\u8bc6\u522b", 336, 88, 56, 32},
-    {L"QiduoSpeechReco", nullptr, 416, 96, 48, 40},
-};
-
-HWND childOf(HWND parent, const Described& described) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    wchar_t kind[64] = {};
-    wchar_t text[64] = {};
-    GetClassNameW(child, kind, 64);
-    GetWindowTextW(child, text, 64);
-    if (lstrcmpiW(kind, described.windowClass) == 0 &&
-        (described.caption == nullptr || std::wstring(text) == described.caption)) {
-      return child;
-    }
-  }
-  return nullptr;
-}
-
-BOOL CALLBACK collectWindow(HWND hwnd, LPARAM lParam) {
-  reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(hwnd);
-  return TRUE;
-}
-
-HWND mainWindowHandle() {
-  std::vector<HWND> windows;
-  EnumThreadWindows(GetCurrentThreadId(), collectWindow, reinterpret_cast<LPARAM>(&windows));
-  for (HWND hwnd : windows) {
-    wchar_t kind[64] = {};
-    GetClassNameW(hwnd, kind, 64);
-    if (std::wstring(kind) == L"QiduoWindow") return hwnd;
-  }
-  return nullptr;
+HWND childOf(HWND parent, const dpi_layout::Described& described) {
+  return driver::childOfClass(parent, described.windowClass, described.caption);
 }
 
 class Win32DpiTest : public ::testing::Test {
@@ -82,7 +37,7 @@ class Win32DpiTest : public ::testing::Test {
     description_.bindings = nullptr;  // no handler runs here
     description_.bindingCount = 0;
     ASSERT_TRUE(windows_.createWindow(description_));
-    main_ = mainWindowHandle();
+    main_ = driver::threadWindowOf(L"QiduoWindow");
     ASSERT_NE(main_, nullptr);
   }
   void TearDown() override {
@@ -92,42 +47,43 @@ class Win32DpiTest : public ::testing::Test {
     windows_.shutDownPlatform();
   }
 
-  // Every control at its described place scaled, in the stock GUI font's
-  // face at that DPI; every caption whole in the button's own font; the
+  // Every control at its place in the table, in the stock GUI font's face
+  // at the table's height; every caption whole in the button's own font; the
   // edit box's text line as high as its font's and centred in the box.
   void expectLaidOutAt(int dpi) {
     SCOPED_TRACE(std::to_string(dpi) + " dpi");
+    const dpi_layout::Layout* layout = dpi_layout::layoutAt(dpi);
+    ASSERT_NE(layout, nullptr) << "no pixels worked out for this DPI";
     LOGFONTW stock{};
     GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
-    for (const Described& described : kControls) {
+    for (int i = 0; i < dpi_layout::kControlCount; ++i) {
+      const dpi_layout::Described& described = kControls[i];
+      SCOPED_TRACE(described.name);
       HWND control = childOf(main_, described);
       ASSERT_NE(control, nullptr);
       RECT place{};
       GetWindowRect(control, &place);
       MapWindowPoints(nullptr, main_, reinterpret_cast<POINT*>(&place), 2);
-      EXPECT_EQ(place.left, scaled(described.left, dpi));
-      EXPECT_EQ(place.top, scaled(described.top, dpi));
-      EXPECT_EQ(place.right - place.left, scaled(described.width, dpi));
-      EXPECT_EQ(place.bottom - place.top, scaled(described.height, dpi));
+      const dpi_layout::Place& expected = layout->controls[i];
+      EXPECT_EQ(place.left, expected.left);
+      EXPECT_EQ(place.top, expected.top);
+      EXPECT_EQ(place.right - place.left, expected.width);
+      EXPECT_EQ(place.bottom - place.top, expected.height);
       if (lstrcmpW(described.windowClass, L"QiduoSpeechReco") == 0) continue;
 
       const LOGFONTW font = fontOf(control);
-      EXPECT_EQ(font.lfHeight, MulDiv(stock.lfHeight, dpi, screenDpi()));
+      EXPECT_EQ(font.lfHeight, layout->fontHeight);
       EXPECT_STREQ(font.lfFaceName, stock.lfFaceName);
 
       HDC dc = GetDC(control);
       HGDIOBJ old =
           SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
       if (described.caption != nullptr) {
-        // Inside the button's raised edge, as a multi-line button wraps it.
-        RECT content{};
-        GetClientRect(control, &content);
-        InflateRect(&content, -scaled(GetSystemMetrics(SM_CXEDGE), dpi),
-                    -scaled(GetSystemMetrics(SM_CYEDGE), dpi));
-        RECT text = content;
-        DrawTextW(dc, described.caption, -1, &text, DT_CALCRECT | DT_WORDBREAK | DT_CENTER);
-        EXPECT_LE(text.right - text.left, content.right - content.left);
-        EXPECT_LE(text.bottom - text.top, content.bottom - content.top);
+        const dpi_layout::CaptionFit fit =
+            dpi_layout::captionFit(dc, control, described.caption, dpi);
+        EXPECT_TRUE(fit.fits()) << "caption " << fit.text.cx << "x" << fit.text.cy
+                                << " in a content area of " << fit.content.cx << "x"
+                                << fit.content.cy;
       } else {
         SIZE w{};
         GetTextExtentPoint32W(dc, L"W", 1, &w);
@@ -159,10 +115,17 @@ class Win32DpiTest : public ::testing::Test {
 
 TEST_F(Win32DpiTest, CreatedAtTheScreensDpiInItsStockFont) {
   const int dpi = screenDpi();
+  const dpi_layout::Layout* layout = dpi_layout::layoutAt(dpi);
+  ASSERT_NE(layout, nullptr) << "no pixels worked out for " << dpi << " dpi";
+  // The table's font heights start from Wine's stock font at this DPI.
+  LOGFONTW stock{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof stock, &stock);
+  EXPECT_EQ(stock.lfHeight, layout->fontHeight) << "the stock GUI font the table assumes";
+
   RECT outer{};
   GetWindowRect(main_, &outer);
-  EXPECT_EQ(outer.right - outer.left, scaled(532, dpi));
-  EXPECT_EQ(outer.bottom - outer.top, scaled(250, dpi));
+  EXPECT_EQ(outer.right - outer.left, layout->windowWidth);
+  EXPECT_EQ(outer.bottom - outer.top, layout->windowHeight);
   expectLaidOutAt(dpi);
   EXPECT_EQ(controlFont(), GetStockObject(DEFAULT_GUI_FONT)) << "no font of its own needed";
 }
@@ -174,19 +137,21 @@ TEST_F(Win32DpiTest, EachMoveToAnotherDpiLaysTheWindowOutAgain) {
   const int moves[] = {120, 192, 144, 96, 168, screenDpi()};
   for (const int dpi : moves) {
     SCOPED_TRACE("moved to " + std::to_string(dpi) + " dpi");
+    const dpi_layout::Layout* layout = dpi_layout::layoutAt(dpi);
+    ASSERT_NE(layout, nullptr);
     const HFONT before = controlFont();
     const bool beforeOwned = before != GetStockObject(DEFAULT_GUI_FONT);
 
     SIZE size{};
     EXPECT_TRUE(SendMessageW(main_, kGetDpiScaledSize, static_cast<WPARAM>(dpi),
                              reinterpret_cast<LPARAM>(&size)));
-    EXPECT_EQ(size.cx, scaled(532, dpi));
-    EXPECT_EQ(size.cy, scaled(250, dpi));
+    EXPECT_EQ(size.cx, layout->windowWidth);
+    EXPECT_EQ(size.cy, layout->windowHeight);
 
     RECT outer{};
     GetWindowRect(main_, &outer);
-    RECT suggested{outer.left + 5, outer.top + 7, outer.left + 5 + size.cx,
-                   outer.top + 7 + size.cy};
+    RECT suggested{outer.left + 5, outer.top + 7, outer.left + 5 + layout->windowWidth,
+                   outer.top + 7 + layout->windowHeight};
     SendMessageW(main_, kDpiChanged, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(&suggested));
     GetWindowRect(main_, &outer);
     EXPECT_TRUE(EqualRect(&outer, &suggested));
