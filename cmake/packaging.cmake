@@ -64,6 +64,9 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # Opened at first need, not linked, so shlibdeps cannot see them: speech
+  # (espeak-ng), sound (libpulse-simple) and dictation (pocketsphinx).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libespeak-ng1, libpulse0, libpocketsphinx3, libsphinxbase3")
   # The build keeps its debug information; the package does not.
   set(CPACK_STRIP_FILES ON)
   # Voices, Chinese fonts and a dictation model are data, which shlibdeps

@@ -1,6 +1,9 @@
 // How fast the Linux Voice answers: the time speak() takes to return, and the
 // time from the call to the first sound at PulseAudio's sink. Run it with
 // run-speech-bench.sh, which gives it a private server with a null sink.
+//   qiduo_speech_bench              a warm engine: 15 replies, 2000 calls
+//   qiduo_speech_bench first MS     the first reply of this fresh process,
+//                                   after a notice up for MS ms
 #include <pulse/error.h>
 #include <pulse/simple.h>
 
@@ -10,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -104,9 +108,44 @@ class SinkListener {
   Steady::time_point heardAt_;
 };
 
+// The first reply of a fresh process, as the program makes it: the start-up
+// check begun as the platform is installed, the Voice made and reset, a
+// notice shown (which starts the engine's set-up) and dismissed after
+// noticeMs, then the reply. Prints the call to first sound.
+int firstReply(int noticeMs) {
+  SinkListener listener(22050);  // espeak-ng's rate; not asked, so the engine stays cold
+  platformServices().synthesizer = &linuxSpeechSynthesizer();
+  startSpeechReadinessCheck();
+  CreateVoice();
+  OnMainWindowCreated();
+  Voice& voice = *programVoice();
+  if (voice.binding == nullptr) {
+    std::fprintf(stderr, "the Voice is Empty: no audio server or no espeak-ng data\n");
+    return 2;
+  }
+  warmUpSpeech();
+  std::this_thread::sleep_for(std::chrono::milliseconds(noticeMs));
+  listener.arm();
+  const Steady::time_point called = Steady::now();
+  if (!speak(voice, 0, gbk::kReplyName)) {
+    std::printf("speak returned false\n");
+    return 1;
+  }
+  Steady::time_point heard;
+  if (!listener.waitForSound(heard, std::chrono::seconds(5))) {
+    std::printf("no sound within 5 s\n");
+    return 1;
+  }
+  std::printf("notice_ms=%d first_reply_ms=%.1f\n", noticeMs, micros(heard - called) / 1000);
+  espeak_speech::waitUntilQuiet(std::chrono::seconds(10));
+  ReleaseVoice();
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "first") == 0) return firstReply(std::atoi(argv[2]));
   platformServices().synthesizer = &linuxSpeechSynthesizer();
 
   const Steady::time_point beforeCreate = Steady::now();

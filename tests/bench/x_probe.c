@@ -1,6 +1,6 @@
 /* One measured run of a GTK program under the X server in $DISPLAY, as seen
- * by an X client: when its main window is mapped and drawn, its memory once
- * it is idle, and optionally how long a click takes to bring up a drawn
+ * by an X client: when its main window is mapped and drawn, its memory 0.5 s
+ * and 3 s after that, and optionally how long a click takes to bring up a drawn
  * dialog, or to open a recording stream at PulseAudio.
  *
  *   x_probe [--type TEXT] [--click X,Y] [--dictation X,Y] -- PROGRAM [ARGS]
@@ -186,6 +186,10 @@ int main(int argc, char** argv) {
   long rss, hwm;
   read_memory(&rss, &hwm);
   printf(" idle_rss_kb=%ld peak_rss_kb=%ld", rss, hwm);
+  /* And 3 s after the first frame: what an idle program keeps. */
+  usleep(2500000);
+  read_memory(&rss, &hwm);
+  printf(" idle3_rss_kb=%ld", rss);
 
   if (text != NULL) {
     /* Keys go where the pointer is (no window manager): park it on the window. */

@@ -77,7 +77,11 @@ file -b "$root/usr/bin/qiduo" | grep -q ', stripped' || fail "usr/bin/qiduo keep
 needed=$(objdump -p "$root/usr/bin/qiduo" | awk '$1 == "NEEDED" {print $2}')
 [ -n "$needed" ] || fail "the installed program links no library"
 for soname in $needed; do
-  path=$(ldd "$root/usr/bin/qiduo" | awk -v so="$soname" '$1 == so {print $3}')
+  # "soname => path (address)"; the dynamic loader itself is listed by its
+  # path alone.
+  path=$(ldd "$root/usr/bin/qiduo" | awk -v so="$soname" '
+    $1 == so { print $3 }
+    $2 ~ /^\(0x/ && $1 ~ ("/" so "$") { print $1 }')
   [ -n "$path" ] || fail "$soname is not found on this machine"
   owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null) ||
     fail "no package owns $path"

@@ -59,6 +59,41 @@ replies_in_order)
   check "$(field "$work/second.raw" 2) >= $(field "$work/first.raw" 2) + $(field "$work/first.raw" 3) - 1102" \
     "the second reply overlaps or precedes the first"
   ;;
+first_reply_in_full)
+  # The first reply of a fresh process, asked for as soon as the notice that
+  # starts the engine's set-up is gone: it must be heard from its first
+  # sample to its last, not only match on the whole.
+  pulse_session_start 22050
+  "$probe" capture "$reply" "$work/reply.raw" >/dev/null
+  # The first and the last 0.25 s of its sound (5512 samples), matched on
+  # their own: a reply cut short at either end still matches well as a whole.
+  edge=5512
+  read -r head_at tail_at < <("$probe" edges "$work/reply.raw" "$edge" "$work/head.raw" "$work/tail.raw")
+  pulse_record_start "$work/heard.raw"
+  timeout 40 "$probe" say --as-program "$reply" >"$work/say.out"
+  pulse_record_stop
+  expect_line "voice bound"
+  expect_line "speak true"
+  "$probe" match "$work/heard.raw" "$work/reply.raw" "$work/head.raw" "$work/tail.raw" \
+    >"$work/match.out"
+  cat "$work/match.out"
+  recorded=$(($(stat -c %s "$work/heard.raw") / 2))
+  start=$(field "$work/reply.raw" 2)
+  length=$(field "$work/reply.raw" 3)
+  check "$(field "$work/reply.raw" 1) >= 0.9" "the reply is not what was heard"
+  check "$start >= 0 && $start + $length <= $recorded" "the reply runs over the recording's ends"
+  check "$(field "$work/head.raw" 1) >= 0.9" "the reply's beginning was not heard"
+  check "$(field "$work/tail.raw" 1) >= 0.9" "the reply's end was not heard"
+  # Each end where the whole reply was found (within one 5 ms block): a
+  # pause in the middle would move the end away from the beginning.
+  check_edge() {  # NAME EXPECTED_START
+    local found
+    found=$(field "$work/$1.raw" 2)
+    check "$found - $2 <= 110 && $2 - $found <= 110" "the reply's $1 is heard at $found, not at $2"
+  }
+  check_edge head $((start + head_at))
+  check_edge tail $((start + tail_at))
+  ;;
 exit_while_speaking)
   pulse_session_start 22050
   long=现在是2018年12月31日23时59分59秒
@@ -93,11 +128,15 @@ server_goes_away)
   ;;
 no_audio_server)
   export XDG_RUNTIME_DIR=$work HOME=$work PULSE_SERVER=unix:$work/no-such-socket
-  status=0
-  timeout 20 "$probe" say "$reply" >"$work/say.out" || status=$?
-  [ "$status" = 0 ] || fail "exit status $status"
-  expect_line "voice empty"
-  expect_line "speak false"
+  # The start-up check on a thread of its own, and in a child process as the
+  # program runs it.
+  for way in --in-process --as-program; do
+    status=0
+    timeout 20 "$probe" say "$way" "$reply" >"$work/say.out" || status=$?
+    [ "$status" = 0 ] || fail "exit status $status ($way)"
+    expect_line "voice empty"
+    expect_line "speak false"
+  done
   ;;
 no_espeak_data)
   data=$(ls -d /usr/lib/*/espeak-ng-data /usr/share/espeak-ng-data 2>/dev/null | head -n1 || true)
@@ -106,12 +145,14 @@ no_espeak_data)
   pulse_session_start 22050
   # A mount namespace of its own hides the data from the probe alone.
   if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
-  status=0
-  timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4"' sh \
-    "$work/empty" "$data" "$probe" "$reply" >"$work/say.out" || status=$?
-  [ "$status" = 0 ] || fail "exit status $status"
-  expect_line "voice empty"
-  expect_line "speak false"
+  for way in --in-process --as-program; do
+    status=0
+    timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4" "$5"' sh \
+      "$work/empty" "$data" "$probe" "$way" "$reply" >"$work/say.out" || status=$?
+    [ "$status" = 0 ] || fail "exit status $status ($way)"
+    expect_line "voice empty"
+    expect_line "speak false"
+  done
   ;;
 *)
   fail "unknown case $case_name"

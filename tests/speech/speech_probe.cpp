@@ -1,17 +1,31 @@
 // Drives the Linux speech backend for the audio tests:
-//   say [--exit-while-speaking] TEXT...  speak each UTF-8 text through the program's
-//                                        Voice, wait until it is played (or not)
+//   say [--exit-while-speaking] [--in-process|--as-program] TEXT...
+//                                        speak each UTF-8 text through the program's
+//                                        Voice, wait until it is played (or not);
+//                                        --in-process: as without an option, the
+//                                        start-up check on a thread of this process;
+//                                        --as-program: the start-up check begun as
+//                                        the platform is installed, the warm-up of a
+//                                        notice shown, and the first text spoken as
+//                                        soon as it is dismissed
 //   capture TEXT OUT.raw [TEXT OUT.raw]... the samples the program plays for each TEXT,
 //                                        synthesised one after the other as the
 //                                        speech thread does (espeak-ng's voice carries
 //                                        some state from one text to the next)
 //   match RECORDING.raw REFERENCE.raw... for each reference: the best normalised
 //                                        cross-correlation with the recording and where
+//   edges REFERENCE.raw COUNT HEAD.raw TAIL.raw
+//                                        the first and the last COUNT samples of what
+//                                        is heard in REFERENCE (leading and trailing
+//                                        silence left out); prints where HEAD and
+//                                        TAIL start in REFERENCE
 // Raw files are mono signed 16-bit little endian at the engine's rate.
+#include <algorithm>
 #include <chrono>
 #include <complex>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -28,14 +42,23 @@ using Samples = std::vector<std::int16_t>;
 
 int say(int argc, char** argv) {
   bool exitWhileSpeaking = false;
+  bool asProgram = false;
   int first = 0;
-  if (argc > 0 && std::strcmp(argv[0], "--exit-while-speaking") == 0) {
-    exitWhileSpeaking = true;
-    first = 1;
+  for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
+    if (std::strcmp(argv[first], "--exit-while-speaking") == 0) {
+      exitWhileSpeaking = true;
+    } else if (std::strcmp(argv[first], "--as-program") == 0) {
+      asProgram = true;
+    } else if (std::strcmp(argv[first], "--in-process") != 0) {
+      std::fprintf(stderr, "unknown option %s\n", argv[first]);
+      return 2;
+    }
   }
   platformServices().synthesizer = &linuxSpeechSynthesizer();
+  if (asProgram) startSpeechReadinessCheck();
   CreateVoice();
   OnMainWindowCreated();  // as at start-up: the engine voice is made twice
+  if (asProgram) warmUpSpeech();
   std::printf("voice %s\n", programVoice()->binding != nullptr ? "bound" : "empty");
   for (int i = first; i < argc; ++i) {
     const std::string gbk = utf8ToGbk(argv[i]);
@@ -159,6 +182,32 @@ int match(int argc, char** argv) {
   return 0;
 }
 
+bool writeRaw(const char* path, const std::int16_t* samples, std::size_t count) {
+  std::FILE* out = std::fopen(path, "wb");
+  if (out == nullptr) return false;
+  const std::size_t written = std::fwrite(samples, sizeof(std::int16_t), count, out);
+  return std::fclose(out) == 0 && written == count;
+}
+
+int edges(char** argv) {
+  const Samples reference = readRaw(argv[0]);
+  const std::size_t count = std::strtoul(argv[1], nullptr, 10);
+  // Louder than the dither of silence: where the voice is heard.
+  const auto heard = [](std::int16_t sample) { return sample > 100 || sample < -100; };
+  const auto first = std::find_if(reference.begin(), reference.end(), heard);
+  const auto last = std::find_if(reference.rbegin(), reference.rend(), heard);
+  if (first == reference.end() || count == 0) return 1;
+  const auto begin = static_cast<std::size_t>(first - reference.begin());
+  const auto end = reference.size() - static_cast<std::size_t>(last - reference.rbegin());
+  if (end - begin < count) return 1;
+  if (!writeRaw(argv[2], reference.data() + begin, count) ||
+      !writeRaw(argv[3], reference.data() + end - count, count)) {
+    return 1;
+  }
+  std::printf("%zu %zu\n", begin, end - count);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -166,6 +215,7 @@ int main(int argc, char** argv) {
   if (argc >= 4 && argc % 2 == 0 && std::strcmp(argv[1], "capture") == 0)
     return capture(argc - 2, argv + 2);
   if (argc >= 4 && std::strcmp(argv[1], "match") == 0) return match(argc - 2, argv + 2);
-  std::fprintf(stderr, "usage: speech_probe say|capture|match ...\n");
+  if (argc == 6 && std::strcmp(argv[1], "edges") == 0) return edges(argv + 2);
+  std::fprintf(stderr, "usage: speech_probe say|capture|match|edges ...\n");
   return 2;
 }

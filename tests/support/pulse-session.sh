@@ -45,7 +45,17 @@ pulse_record_start() {
   parec -d speaker.monitor --latency-msec=20 --format=s16le --rate="$PULSE_RATE" --channels=1 \
     --raw >"$1" 2>/dev/null &
   PULSE_RECORD_PID=$!
-  sleep 0.2
+  # Recording once the first block is in the file: the zeros fed to the sink
+  # reach the monitor every 20 ms, so it comes as soon as the stream is open.
+  # A fixed pause here lost the start of a reply played by a program that
+  # starts faster than parec connects on a loaded machine.
+  local waited=0
+  until [ -s "$1" ]; do
+    kill -0 "$PULSE_RECORD_PID" 2>/dev/null || { echo "pulse-session: parec ended" >&2; return 1; }
+    [ "$waited" -lt 1000 ] || { echo "pulse-session: no recording after 10 s" >&2; return 1; }
+    sleep 0.01
+    waited=$((waited + 1))
+  done
 }
 
 pulse_record_stop() {

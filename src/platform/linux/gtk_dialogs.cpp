@@ -8,6 +8,7 @@
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
 #include "platform/linux/gtk_window_system.h"
+#include "platform/linux/speech/espeak_synthesizer.h"
 
 namespace {
 
@@ -23,9 +24,20 @@ std::string toGtkText(TextValue text) {
   return out;
 }
 
+// Every reply is spoken after its notice: once the notice is on screen, the
+// speech thread gets the engine ready while the notice is read. Not sooner,
+// so that loading the engine does not slow the notice's first frame.
+gboolean warmUpSpeechAfterFirstFrame(GtkWidget* box, cairo_t* /*cr*/, gpointer /*unused*/) {
+  g_signal_handlers_disconnect_by_func(box, reinterpret_cast<gpointer>(warmUpSpeechAfterFirstFrame),
+                                       nullptr);
+  warmUpSpeech();
+  return FALSE;
+}
+
 // A modal box with a single OK button; returns once it has been closed, by
 // whatever means.
-void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextValue caption) {
+void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextValue caption,
+                   bool warmsUpSpeech = false) {
   const std::string body = toGtkText(text);
   // "%s": the text is shown as it is, never taken as a format or markup.
   GtkWidget* dialog =
@@ -46,6 +58,9 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
   gtk_widget_set_size_request(dialog, kLeastWidth, -1);
   gtk_window_set_position(GTK_WINDOW(dialog),
                           owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+  if (warmsUpSpeech) {
+    g_signal_connect_after(dialog, "draw", G_CALLBACK(warmUpSpeechAfterFirstFrame), nullptr);
+  }
   // Modal in the default window group: every window of the program stops
   // taking input while the box runs its own loop; timers, idle callbacks and
   // notices from other threads keep being dispatched.
@@ -58,7 +73,7 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
 int GtkNoticePresenter::showNotice(TextValue text) {
   // Tied to the main window only so that window managers centre it there and
   // give it the focus; the modality is the same without it.
-  runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption);
+  runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption, true);
   return 0;  // OK is the only button
 }
 

@@ -21,5 +21,8 @@ void installLinuxPlatform() {
   services.browser = &browser;
   services.clock = &clock;
   services.synthesizer = &linuxSpeechSynthesizer();
+  // Runs alongside the toolkit's start-up, so that CreateVoice finds the
+  // answer ready.
+  startSpeechReadinessCheck();
   services.dictation = &linuxDictationEngine();
 }

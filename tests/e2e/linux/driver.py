@@ -994,7 +994,11 @@ class SinkRecording:
              f"--rate={SPEECH_RATE}", "--channels=1", "--raw"],
             stdout=self._file, stderr=subprocess.DEVNULL)
         _programs.append(self.proc)
-        time.sleep(0.2)
+        # Recording once the first block is in the file (the sink's monitor
+        # delivers one every 20 ms): a fixed pause could miss the start of a
+        # reply from a program that is quicker than parec on a loaded machine.
+        wait_for("the recorder's first block",
+                 lambda: self.proc.poll() is None and os.path.getsize(path) > 0, 10)
 
     def stop(self):
         time.sleep(0.3)  # what is still in the monitor's blocks

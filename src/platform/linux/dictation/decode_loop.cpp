@@ -1,6 +1,6 @@
 #include "platform/linux/dictation/decode_loop.h"
 
-#include <pocketsphinx.h>
+#include "platform/linux/dictation/pocketsphinx_api.h"
 
 namespace {
 
@@ -9,37 +9,38 @@ constexpr std::size_t kChunkSamples = kDictationSampleRate / 20;
 
 }  // namespace
 
-Decoder::Decoder(const AcousticModel& model) {
-  cmd_ln_t* config =
-      cmd_ln_init(nullptr, ps_args(), TRUE, "-hmm", model.hmm.c_str(), "-lm", model.lm.c_str(),
-                  "-dict", model.dict.c_str(), "-logfn", "/dev/null", nullptr);
+Decoder::Decoder(const AcousticModel& model) : api_(pocketsphinxApi()) {
+  if (api_ == nullptr) return;  // no pocketsphinx: nothing is ever heard
+  cmd_ln_t* config = api_->cmd_ln_init(nullptr, api_->ps_args(), TRUE, "-hmm", model.hmm.c_str(),
+                                       "-lm", model.lm.c_str(), "-dict", model.dict.c_str(),
+                                       "-logfn", "/dev/null", nullptr);
   if (config == nullptr) return;
-  decoder_ = ps_init(config);
-  cmd_ln_free_r(config);  // the decoder keeps its own reference
+  decoder_ = api_->ps_init(config);
+  api_->cmd_ln_free_r(config);  // the decoder keeps its own reference
 }
 
 Decoder::~Decoder() {
-  if (decoder_ != nullptr) ps_free(decoder_);  // an open utterance is freed with it
+  if (decoder_ != nullptr) api_->ps_free(decoder_);  // an open utterance is freed with it
 }
 
 bool Decoder::beginUtterance() {
   if (decoder_ == nullptr) return false;
   endUtterance();
-  open_ = ps_start_utt(decoder_) >= 0;
+  open_ = api_->ps_start_utt(decoder_) >= 0;
   return open_;
 }
 
 void Decoder::process(const std::int16_t* samples, std::size_t count) {
-  if (open_) ps_process_raw(decoder_, samples, count, FALSE, FALSE);
+  if (open_) api_->ps_process_raw(decoder_, samples, count, FALSE, FALSE);
 }
 
-bool Decoder::inSpeech() const { return open_ && ps_get_in_speech(decoder_) != 0; }
+bool Decoder::inSpeech() const { return open_ && api_->ps_get_in_speech(decoder_) != 0; }
 
 std::string Decoder::endUtterance() {
   if (!open_) return {};
   open_ = false;
-  ps_end_utt(decoder_);
-  const char* hypothesis = ps_get_hyp(decoder_, nullptr);
+  api_->ps_end_utt(decoder_);
+  const char* hypothesis = api_->ps_get_hyp(decoder_, nullptr);
   return hypothesis != nullptr ? hypothesis : "";
 }
 

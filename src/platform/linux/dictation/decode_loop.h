@@ -12,6 +12,7 @@
 #include "platform/linux/dictation/acoustic_models.h"
 
 struct ps_decoder_s;
+struct PocketsphinxApi;
 
 constexpr int kDictationSampleRate = 16000;
 
@@ -23,8 +24,8 @@ class AudioSource {
   virtual long read(std::int16_t* samples, std::size_t count) = 0;
 };
 
-// A loaded decoder; empty when the model could not be loaded (~0.5 s and
-// ~100 MB for en-us, so it is loaded off the GUI thread).
+// A loaded decoder; empty when pocketsphinx or the model could not be loaded
+// (~0.5 s and ~100 MB for en-us, so it is loaded off the GUI thread).
 class Decoder {
  public:
   explicit Decoder(const AcousticModel& model);
@@ -42,6 +43,7 @@ class Decoder {
   std::string endUtterance();
 
  private:
+  const PocketsphinxApi* api_;
   ps_decoder_s* decoder_ = nullptr;
   bool open_ = false;
 };

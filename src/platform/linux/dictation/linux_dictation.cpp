@@ -6,7 +6,6 @@
 #include "platform/linux/dictation/linux_dictation.h"
 
 #include <glib.h>
-#include <pulse/simple.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -18,6 +17,7 @@
 
 #include "base/text_encoding.h"
 #include "platform/linux/dictation/decode_loop.h"
+#include "platform/linux/loading/pulse_simple_api.h"
 
 namespace {
 
@@ -53,31 +53,33 @@ void freeUtterance(gpointer data) { delete static_cast<Utterance*>(data); }
 
 class PulseSource : public AudioSource {
  public:
-  explicit PulseSource(pa_simple* stream) : stream_(stream) {}
+  PulseSource(const PulseSimpleApi& pulse, pa_simple* stream) : pulse_(pulse), stream_(stream) {}
   long read(std::int16_t* samples, std::size_t count) override {
     int error = 0;
-    if (pa_simple_read(stream_, samples, count * sizeof *samples, &error) < 0) return -1;
+    if (pulse_.pa_simple_read(stream_, samples, count * sizeof *samples, &error) < 0) return -1;
     return static_cast<long>(count);
   }
 
  private:
+  const PulseSimpleApi& pulse_;
   pa_simple* stream_;
 };
 
 // The worker owns the stream and the decoder and frees both before it ends,
 // also when stop() has stopped waiting for it: the stream first, so the
 // recording ends as soon as possible, then the decoder (~60-100 ms).
-void listen(std::shared_ptr<SessionState> state, pa_simple* stream, AcousticModel model) {
+void listen(std::shared_ptr<SessionState> state, const PulseSimpleApi* pulse, pa_simple* stream,
+            AcousticModel model) {
   std::unique_ptr<Decoder> decoder;
   if (!state->stopping.load()) decoder = std::make_unique<Decoder>(model);
   if (decoder != nullptr && !state->stopping.load()) {
-    PulseSource source(stream);
+    PulseSource source(*pulse, stream);
     decodeUtterances(*decoder, source, state->stopping, [&state](const std::string& heard) {
       g_main_context_invoke_full(nullptr, G_PRIORITY_DEFAULT, deliverUtterance,
                                  new Utterance{state, heard}, freeUtterance);
     });
   }
-  pa_simple_free(stream);
+  pulse->pa_simple_free(stream);
   decoder.reset();
   {
     const std::lock_guard<std::mutex> lock(state->mutex);
@@ -132,18 +134,23 @@ class PocketsphinxEngine : public DictationEngine {
     pa_buffer_attr buffering = {};
     buffering.maxlength = static_cast<std::uint32_t>(-1);
     buffering.fragsize = kDictationSampleRate / 20 * 2;
+    // Loaded by the first click (a few ms); pocketsphinx is loaded by the
+    // worker, with the model.
+    const PulseSimpleApi* pulse = pulseSimpleApi();
+    if (pulse == nullptr) return nullptr;
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Qiduo", PA_STREAM_RECORD, nullptr, "Dictation",
-                                      &sampleFormat, nullptr, &buffering, &error);
+    pa_simple* stream =
+        pulse->pa_simple_new(nullptr, "Qiduo", PA_STREAM_RECORD, nullptr, "Dictation",
+                             &sampleFormat, nullptr, &buffering, &error);
     if (stream == nullptr) return nullptr;
 
     auto state = std::make_shared<SessionState>();
     state->sink = &sink;
     std::thread worker;
     try {
-      worker = std::thread(listen, state, stream, model);
+      worker = std::thread(listen, state, pulse, stream, model);
     } catch (const std::system_error&) {
-      pa_simple_free(stream);
+      pulse->pa_simple_free(stream);
       return nullptr;
     }
     return new PocketsphinxSession(std::move(state), std::move(worker));

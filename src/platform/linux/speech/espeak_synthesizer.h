@@ -15,6 +15,16 @@
 
 SpeechSynthesizer& linuxSpeechSynthesizer();
 
+// Starts finding out, on a thread of its own, whether the engine's data and an
+// audio server are there: the answer the engine voices of start-up wait for.
+// Called as early as possible, so that it is ready by the time they are made.
+void startSpeechReadinessCheck();
+
+// A reply is likely soon (a notice is up): the speech thread sets the engine
+// and the current engine voice up now, so the reply is not kept waiting for
+// it. Returns at once; does nothing while the Voice has no engine voice.
+void warmUpSpeech();
+
 // What the backend decides and produces, open to the tests and the benchmark.
 namespace espeak_speech {
 

@@ -1,0 +1,24 @@
+// libpulse-simple, opened at first need (the speech thread's first stream,
+// the first click on 语音识别), shared by speech and dictation.
+#pragma once
+
+#include <pulse/simple.h>
+
+// The functions the program calls, under their own names.
+#define QIDUO_PULSE_SIMPLE_FUNCTIONS(X) \
+  X(pa_simple_new)                      \
+  X(pa_simple_free)                     \
+  X(pa_simple_write)                    \
+  X(pa_simple_drain)                    \
+  X(pa_simple_read)
+
+struct PulseSimpleApi {
+#define QIDUO_DECLARE_FUNCTION(name) decltype(&::name) name = nullptr;
+  QIDUO_PULSE_SIMPLE_FUNCTIONS(QIDUO_DECLARE_FUNCTION)
+#undef QIDUO_DECLARE_FUNCTION
+};
+
+// Loads the library the first time (from any thread); null when it or one of
+// its functions is missing, which means no audio. Kept to the end of the
+// process: streams may still be open on other threads while it exits.
+const PulseSimpleApi* pulseSimpleApi();

@@ -1,0 +1,31 @@
+// libespeak-ng, opened at first need on a thread other than the GUI thread
+// (the start-up check for its data, the speech thread).
+#pragma once
+
+#include <espeak-ng/espeak_ng.h>
+#include <espeak-ng/speak_lib.h>
+
+// The functions the program calls, under their own names.
+#define QIDUO_ESPEAK_FUNCTIONS(X) \
+  X(espeak_ng_InitializePath)     \
+  X(espeak_ng_Initialize)         \
+  X(espeak_ng_ClearErrorContext)  \
+  X(espeak_ng_InitializeOutput)   \
+  X(espeak_ng_GetSampleRate)      \
+  X(espeak_Info)                  \
+  X(espeak_SetSynthCallback)      \
+  X(espeak_SetVoiceByName)        \
+  X(espeak_ListVoices)            \
+  X(espeak_Synth)                 \
+  X(espeak_TextToPhonemes)
+
+struct EspeakApi {
+#define QIDUO_DECLARE_FUNCTION(name) decltype(&::name) name = nullptr;
+  QIDUO_ESPEAK_FUNCTIONS(QIDUO_DECLARE_FUNCTION)
+#undef QIDUO_DECLARE_FUNCTION
+};
+
+// Loads the library the first time (from any thread); null when it or one of
+// its functions is missing, which means no engine. Kept to the end of the
+// process, as the speech thread may be synthesising while it exits.
+const EspeakApi* espeakApi();
