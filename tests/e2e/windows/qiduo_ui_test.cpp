@@ -18,11 +18,15 @@
 #include <utility>
 #include <vector>
 
+#include "driver_input.h"
 #include "driver_support.h"
 
 namespace {
 
 using driver::ascii;
+using driver::pressKey;
+using driver::sendKey;
+using driver::typeText;
 using driver::visibleWindowOf;
 using driver::waitUntil;
 using driver::windowsPath;
@@ -82,52 +86,6 @@ std::wstring className(HWND hwnd) {
   wchar_t buffer[256] = {};
   GetClassNameW(hwnd, buffer, 256);
   return buffer;
-}
-
-// ---------------------------------------------------------------- input
-
-void sendKey(WORD vk, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof input);
-}
-
-// A key, with the modifiers held around it.
-void pressKey(WORD vk, std::vector<WORD> modifiers = {}) {
-  for (WORD modifier : modifiers) sendKey(modifier, true);
-  sendKey(vk, true);
-  sendKey(vk, false);
-  for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) sendKey(*it, false);
-  Sleep(50);
-}
-
-// ASCII through its virtual key (with Shift where needed), anything else as
-// a Unicode character, the way an input method delivers it.
-void typeText(const std::wstring& text) {
-  for (wchar_t c : text) {
-    const SHORT scan = c < 0x80 ? VkKeyScanW(c) : -1;
-    if (scan != -1) {
-      const WORD vk = LOBYTE(scan);
-      if ((HIBYTE(scan) & 1) != 0) {
-        pressKey(vk, {VK_SHIFT});
-      } else {
-        pressKey(vk);
-      }
-      continue;
-    }
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-      input.type = INPUT_KEYBOARD;
-      input.ki.wScan = c;
-      input.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-    Sleep(30);
-  }
 }
 
 // ---------------------------------------------------------------- the program
