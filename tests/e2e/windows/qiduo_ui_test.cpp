@@ -24,6 +24,7 @@
 namespace {
 
 using driver::ascii;
+using driver::clickOn;
 using driver::pressKey;
 using driver::sendKey;
 using driver::typeText;
@@ -758,23 +759,6 @@ void startUpFailure() {
 #ifndef QIDUO_HOME_PAGE_URL
 #error "QIDUO_HOME_PAGE_URL comes from the build, as for the program"
 #endif
-
-// A real mouse click at the middle of a window.
-void clickOn(HWND hwnd) {
-  RECT rect{};
-  GetWindowRect(hwnd, &rect);
-  const LONG x = (rect.left + rect.right) / 2;
-  const LONG y = (rect.top + rect.bottom) / 2;
-  INPUT inputs[3] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, inputs, sizeof inputs[0]);
-  Sleep(50);
-}
 
 // Types the phrase into an emptied box (clicked first, as a user would) and
 // clicks 确定.
