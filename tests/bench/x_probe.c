@@ -134,6 +134,72 @@ static void click_at(Window w, int x, int y) {
   XFlush(dpy);
 }
 
+/* The next UTF-8 character of *p as a code point; *p moves past it. */
+static unsigned next_code_point(const char** p) {
+  const unsigned char* s = (const unsigned char*)*p;
+  unsigned cp = s[0];
+  int len = 1;
+  if (s[0] >= 0xF0) {
+    cp = s[0] & 0x07u, len = 4;
+  } else if (s[0] >= 0xE0) {
+    cp = s[0] & 0x0Fu, len = 3;
+  } else if (s[0] >= 0xC0) {
+    cp = s[0] & 0x1Fu, len = 2;
+  }
+  for (int i = 1; i < len && s[i]; ++i) cp = (cp << 6) | (s[i] & 0x3Fu);
+  *p += len;
+  return cp;
+}
+
+/* Types TEXT with XTest. A character without a key of its own gets a spare
+ * keycode for the whole typing: a mapping undone right after its key (as
+ * xdotool does) is now and then undone before the program reads the key,
+ * which then types another character or none. */
+static void type_text(const char* text) {
+  int min_code, max_code, per_code;
+  XDisplayKeycodes(dpy, &min_code, &max_code);
+  KeySym* map = XGetKeyboardMapping(dpy, (KeyCode)min_code, max_code - min_code + 1, &per_code);
+  KeyCode codes[64];
+  KeyCode borrowed[64];
+  int count = 0, borrowed_count = 0, spare = max_code;
+  for (const char* p = text; *p && count < 64;) {
+    const unsigned cp = next_code_point(&p);
+    const KeySym sym = cp < 0x100 ? (KeySym)cp : (KeySym)(0x01000000u | cp);
+    KeyCode code = XKeysymToKeycode(dpy, sym);
+    if (code == 0) {
+      /* The highest keycodes without any symbol are the spare ones. */
+      while (spare >= min_code) {
+        int empty = 1;
+        for (int k = 0; k < per_code; ++k)
+          if (map[(spare - min_code) * per_code + k] != NoSymbol) empty = 0;
+        if (empty) break;
+        --spare;
+      }
+      if (spare < min_code) die("no spare keycode to type with");
+      code = (KeyCode)spare--;
+      KeySym syms[2] = {sym, sym};
+      XChangeKeyboardMapping(dpy, code, 2, syms, 1);
+      borrowed[borrowed_count++] = code;
+    }
+    codes[count++] = code;
+  }
+  XSync(dpy, False);
+  usleep(200000); /* the program takes in the new mapping (MappingNotify) */
+  for (int i = 0; i < count; ++i) {
+    XTestFakeKeyEvent(dpy, codes[i], True, 0);
+    XTestFakeKeyEvent(dpy, codes[i], False, 0);
+    XSync(dpy, False);
+    usleep(50000);
+  }
+  usleep(200000); /* every key read before the mapping goes */
+  for (int i = 0; i < borrowed_count; ++i) {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(dpy, borrowed[i], 2, none, 1);
+  }
+  XSync(dpy, False);
+  XFree(map);
+}
+
 static int recording_streams(void) {
   FILE* p = popen("timeout 5 pactl list short source-outputs 2>/dev/null", "r");
   if (p == NULL) return -1;
@@ -194,21 +260,7 @@ int main(int argc, char** argv) {
   if (text != NULL) {
     /* Keys go where the pointer is (no window manager): park it on the window. */
     click_at(main_window, 2, 2);
-    char command[512];
-    /* Non-ASCII characters one at a time: xdotool remaps a keycode for each. */
-    for (const char* p = text; *p;) {
-      int len = 1;
-      const unsigned char c = (unsigned char)*p;
-      if (c >= 0xF0)
-        len = 4;
-      else if (c >= 0xE0)
-        len = 3;
-      else if (c >= 0xC0)
-        len = 2;
-      snprintf(command, sizeof command, "xdotool type --delay 120 '%.*s'", len, p);
-      if (system(command) != 0) die("xdotool type failed");
-      p += len;
-    }
+    type_text(text);
     usleep(200000);
   }
   if (click_x >= 0) {

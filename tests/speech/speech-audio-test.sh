@@ -118,10 +118,13 @@ exit_while_speaking)
 server_goes_away)
   pulse_session_start 22050
   status=0
+  pulse_record_start "$work/heard.raw"
   timeout 20 "$probe" say 现在是2018年12月31日23时59分59秒 >"$work/say.out" &
   probe_pid=$!
-  sleep 1.5
-  pulse_session_stop  # in the middle of the reply
+  # The server goes away in the middle of the reply: once it is heard (the
+  # reply lasts about 4 s, so well before its end).
+  pulse_record_wait_sound "$work/heard.raw" || fail "the reply was never heard"
+  pulse_session_stop
   wait "$probe_pid" || status=$?
   expect_line "speak true"
   [ "$status" = 0 ] || fail "exit status $status after the server went away"

@@ -2,6 +2,7 @@
 # recorded. Source this file, then:
 #   pulse_session_start [RATE]     # daemon of its own in a fresh runtime dir
 #   pulse_record_start FILE        # raw s16le mono of what reaches the speaker
+#   pulse_record_wait_sound FILE   # until FILE holds more than silence
 #   pulse_record_stop
 #   pulse_session_stop             # also from the caller's EXIT trap
 # Every wait is bounded; only processes started here are stopped.
@@ -9,6 +10,7 @@
 PULSE_SESSION_DIR=
 PULSE_FEED_PID=
 PULSE_RECORD_PID=
+PULSE_RECORD_FILE=
 PULSE_RATE=22050
 
 pulse_session_start() {
@@ -45,6 +47,7 @@ pulse_record_start() {
   parec -d speaker.monitor --latency-msec=20 --format=s16le --rate="$PULSE_RATE" --channels=1 \
     --raw >"$1" 2>/dev/null &
   PULSE_RECORD_PID=$!
+  PULSE_RECORD_FILE=$1
   # Recording once the first block is in the file: the zeros fed to the sink
   # reach the monitor every 20 ms, so it comes as soon as the stream is open.
   # A fixed pause here lost the start of a reply played by a program that
@@ -58,12 +61,47 @@ pulse_record_start() {
   done
 }
 
+# The size of the recording, in bytes (0 before the first block).
+pulse_record_size() {
+  stat -c %s "$1" 2>/dev/null || echo 0
+}
+
+# Waits until the recording FILE holds sound louder than silence (a sample
+# beyond +-LEVEL, 1000 by default); 1 after 20 s without.
+pulse_record_wait_sound() {
+  local file=$1 level=${2:-1000}
+  local waited=0
+  until python3 - "$file" "$level" <<'PY'
+import array, sys
+samples = array.array("h")
+with open(sys.argv[1], "rb") as raw:
+    data = raw.read()
+samples.frombytes(data[: len(data) // 2 * 2])
+sys.exit(0 if any(abs(s) > int(sys.argv[2]) for s in samples) else 1)
+PY
+  do
+    [ "$waited" -lt 200 ] || { echo "pulse-session: no sound recorded in 20 s" >&2; return 1; }
+    sleep 0.1
+    waited=$((waited + 1))
+  done
+}
+
 pulse_record_stop() {
   [ -n "$PULSE_RECORD_PID" ] || return 0
-  sleep 0.3  # what is still in the monitor's blocks
+  # What the sink has played is still on its way through the monitor: the
+  # recording ends once 300 ms more have reached the file (15 of the
+  # recorder's 20 ms blocks), however slowly the machine hands them over.
+  local target waited=0
+  target=$(($(pulse_record_size "$PULSE_RECORD_FILE") + PULSE_RATE * 2 * 300 / 1000))
+  while [ "$(pulse_record_size "$PULSE_RECORD_FILE")" -lt "$target" ] && [ "$waited" -lt 1000 ] &&
+    kill -0 "$PULSE_RECORD_PID" 2>/dev/null; do
+    sleep 0.01
+    waited=$((waited + 1))
+  done
   kill "$PULSE_RECORD_PID" 2>/dev/null || true
   wait "$PULSE_RECORD_PID" 2>/dev/null || true
   PULSE_RECORD_PID=
+  PULSE_RECORD_FILE=
 }
 
 pulse_session_stop() {
