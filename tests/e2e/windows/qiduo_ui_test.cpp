@@ -59,6 +59,19 @@ bool checkEqual(long long actual, long long expected, const std::string& what) {
                what + ": got " + std::to_string(actual) + ", want " + std::to_string(expected));
 }
 
+// How long something took that a "does not happen" check elsewhere rules out:
+// the waits of those checks are measured against these lines.
+void timing(const std::string& what, ULONGLONG since) {
+  std::printf("time: %s %s ms\n", what.c_str(), std::to_string(GetTickCount64() - since).c_str());
+  std::fflush(stdout);
+}
+
+// How long the "does not happen" checks watch. A notice comes up 20-114 ms
+// after the key, click or BM_CLICK that asks for it (10 runs under Wine); a
+// site reaches the browser log 40-473 ms after its notice has closed.
+constexpr DWORD kNoticeShowsWithinMs = 400;
+constexpr DWORD kSiteOpensWithinMs = 1000;
+
 std::wstring windowText(HWND hwnd) {
   wchar_t buffer[1024] = {};
   GetWindowTextW(hwnd, buffer, 1024);
@@ -501,17 +514,22 @@ void typingAndFocus() {
       {true, main.recognitionButton}, {true, main.okButton},           {true, main.edit},
   };
   for (const Step& step : steps) {
+    const ULONGLONG sent = GetTickCount64();
     if (step.backwards) {
       pressKey(VK_TAB, {VK_SHIFT});
     } else {
       pressKey(VK_TAB);
     }
-    checkFocus(main, step.expected, step.backwards ? "Shift+Tab" : "Tab");
+    if (checkFocus(main, step.expected, step.backwards ? "Shift+Tab" : "Tab")) {
+      timing("Tab moved the focus", sent);
+    }
   }
   checkText(controlText(main.edit), typed, "Tab typed nothing into the box");
 
   // Ctrl+Tab is another key: the window does not move the focus for it.
   pressKey(VK_TAB, {VK_CONTROL});
+  // Tab moves the focus 50-69 ms after it is sent, pressKey's 50 ms pause
+  // included (10 runs under Wine); 250 ms in all rules it out.
   Sleep(200);
   checkFocus(main, main.edit, "Ctrl+Tab leaves the focus");
 
@@ -551,10 +569,16 @@ void minimiseAndRestore() {
   foreground(main.window);
   pressKey(VK_TAB);
   checkFocus(main, main.okButton, "focus before minimising");
+  ULONGLONG posted = GetTickCount64();
   PostMessageW(main.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  check(waitUntil([&] { return IsIconic(main.window) != 0; }), "minimised");
+  if (check(waitUntil([&] { return IsIconic(main.window) != 0; }), "minimised")) {
+    timing("SC_MINIMIZE took effect", posted);
+  }
+  posted = GetTickCount64();
   PostMessageW(main.window, WM_SYSCOMMAND, SC_RESTORE, 0);
-  check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored");
+  if (check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored")) {
+    timing("SC_RESTORE took effect", posted);
+  }
   foreground(main.window);
   // Wine moves the restored window back in steps; wait for it to settle.
   RECT outer{};
@@ -567,6 +591,9 @@ void minimiseAndRestore() {
   checkFocus(main, main.okButton, "focus after restoring");
   // Maximising is not offered and does nothing.
   PostMessageW(main.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+  // A posted SC_MAXIMIZE maximised an ordinary window in 10-35 ms (6 runs
+  // under Wine), SC_MINIMIZE takes this one down in 20-21 ms (10 runs); 300 ms
+  // rules it out.
   Sleep(300);
   GetWindowRect(main.window, &outer);
   check(!IsZoomed(main.window) && outer.right - outer.left == 532, "not maximised");
@@ -588,7 +615,7 @@ void enterDoesNothing() {
     SetForegroundWindow(main.window);
     checkFocus(main, focus, "focus before Enter");
     pressKey(VK_RETURN);
-    Sleep(400);
+    Sleep(kNoticeShowsWithinMs);  // a notice would be up by now
     check(visibleWindowOf(program.pid(), L"#32770") == nullptr,
           std::string("Enter on the ") + nameOf(main, focus) + " shows no box");
     check(program.running() && IsWindow(main.window), "window still open after Enter");
@@ -602,9 +629,11 @@ void enterDoesNothing() {
   checkFocus(main, main.edit, "focus back in the edit box");
   pressKey(VK_TAB);
   checkFocus(main, main.okButton, "focus on the OK button");
+  const ULONGLONG pressed = GetTickCount64();
   pressKey(VK_SPACE);
   const MessageBoxState box = waitForMessageBox(program);
   if (check(box.box != nullptr, "Space on the OK button answers")) {
+    timing("a key brought up the notice", pressed);
     checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
     check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
@@ -638,13 +667,17 @@ void closeRequests() {
     foreground(main.window);
     checkFocus(main, main.edit, "first focus");
     for (int i = 0; i < c.tabs; ++i) pressKey(VK_TAB);
+    const ULONGLONG requested = GetTickCount64();
     c.request(main.window);
     DWORD exitCode = 0;
     if (c.closes) {
       if (check(program.waitForExit(5000, &exitCode), "program ended")) {
+        timing("a close request ended the program", requested);
         checkEqual(exitCode, 0, "exit code");
       }
     } else {
+      // A close request ends the program 14-79 ms after it is made (10 runs
+      // under Wine); 500 ms rules it out.
       Sleep(500);
       check(program.running() && IsWindowVisible(main.window), "window still open");
       // It still closes normally afterwards.
@@ -705,7 +738,7 @@ void speechWithoutEngines() {
   }
   for (int click = 1; click <= 3; ++click) {
     PostMessageW(main.recognitionButton, BM_CLICK, 0, 0);
-    Sleep(300);
+    Sleep(kNoticeShowsWithinMs);  // an error box would be up by now
     const std::string what = "recognition click " + std::to_string(click);
     checkEqual(visibleWindowCount(program.pid()), 1, what + " opens no window");
     check(program.running() && IsWindowEnabled(main.window), what + " leaves the window usable");
@@ -713,9 +746,11 @@ void speechWithoutEngines() {
   checkText(controlText(main.edit), L"", "recognition typed nothing");
 
   SetWindowTextW(main.edit, L"\u4f60\u7684\u540d\u5b57\u662f");  // 你的名字是
+  const ULONGLONG posted = GetTickCount64();
   PostMessageW(main.okButton, BM_CLICK, 0, 0);
   const MessageBoxState box = waitForMessageBox(program);
   if (check(box.box != nullptr, "the reply is shown though it cannot be spoken")) {
+    timing("a posted BM_CLICK brought up the notice", posted);
     checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
   }
@@ -760,6 +795,9 @@ void startUpFailure() {
 #error "QIDUO_HOME_PAGE_URL comes from the build, as for the program"
 #endif
 
+// When askWith last clicked 确定.
+ULONGLONG gClickedAt = 0;
+
 // Types the phrase into an emptied box (clicked first, as a user would) and
 // clicks 确定.
 bool askWith(const MainWindow& main, const std::wstring& phrase) {
@@ -774,6 +812,7 @@ bool askWith(const MainWindow& main, const std::wstring& phrase) {
           "typed \"" + ascii(phrase) + "\", box holds \"" + ascii(controlText(main.edit)) + "\"")) {
     return false;
   }
+  gClickedAt = GetTickCount64();
   clickOn(main.okButton);
   return true;
 }
@@ -882,8 +921,8 @@ bool clickBeside(HWND target, HWND box) {
 
 // Real input aimed at MainWindow while a notice is up (clicks on 确定, on
 // 语音识别 and in the edit box, typed letters) and a site: none of it may
-// happen. Judged over 2 s: a site reaches the log 0.3 to 0.4 s after its notice is
-// dismissed here, and a notice shows within 0.3 s of a click.
+// happen. Judged over 2 s: a site reaches the log 40-473 ms after its notice
+// has closed, and a notice shows 20-114 ms after a click (10 runs under Wine).
 void checkNothingWhileNoticeIsUp(const Program& program, const MainWindow& main, HWND box,
                                  const std::string& logBefore) {
   const std::wstring text = controlText(main.edit);
@@ -933,11 +972,13 @@ void conversation() {
     if (!answers) {
       check(box.box == nullptr, "no notice for a text that is no phrase");
       if (box.box != nullptr) dismissWithEnter(box.box);
-      Sleep(1000);
+      // 1 s for a notice above, then as long again for a site.
+      Sleep(kSiteOpensWithinMs);
       check(newBrowserLines(logBefore).empty(), "no site opened");
       continue;
     }
     if (!check(box.box != nullptr, "notice shown")) continue;
+    timing("a click brought up the notice", gClickedAt);
     checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");  // 信息：
     if (phrase.clockRow == 0) {
       checkText(box.text, phrase.reply, "reply");
@@ -956,12 +997,15 @@ void conversation() {
     dismissWithEnter(box.box);
     check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
     check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
+    const ULONGLONG closed = GetTickCount64();
     if (phrase.url.empty()) {
-      Sleep(1000);
+      Sleep(kSiteOpensWithinMs);
       check(newBrowserLines(logBefore).empty(), "no site opened");
     } else {
       std::vector<std::string> lines;
-      waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000);
+      if (waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000)) {
+        timing("a site reached the log after the notice closed", closed);
+      }
       if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
         check(sameUrl(lines[0], phrase.url), "opened " + lines[0] + ", want " + phrase.url);
       }
@@ -973,7 +1017,7 @@ void conversation() {
   if (check(main.recognitionButton != nullptr, "recognition button exists")) {
     foreground(main.window);
     clickOn(main.recognitionButton);
-    Sleep(1000);
+    Sleep(1000);  // more than twice kNoticeShowsWithinMs for a box
     check(visibleWindowOf(program.pid(), L"#32770") == nullptr, "no box");
     check(IsWindowEnabled(main.window) != 0, "MainWindow enabled");
   }
@@ -1017,6 +1061,7 @@ void notices() {
     if (!askWith(main, bing)) continue;
     const MessageBoxState box = waitForMessageBox(program);
     if (!check(box.box != nullptr, "notice shown")) continue;
+    timing("a click brought up the notice", gClickedAt);
     checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");
     checkText(box.text, kOk, "text");
     check(GetWindow(box.box, GW_OWNER) == nullptr, "notice has no owner");
@@ -1027,8 +1072,11 @@ void notices() {
     check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
     check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
     check(program.running() && IsWindowVisible(main.window), "MainWindow still open");
+    const ULONGLONG closed = GetTickCount64();
     std::vector<std::string> lines;
-    waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000);
+    if (waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000)) {
+      timing("a site reached the log after the notice closed", closed);
+    }
     if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
       check(sameUrl(lines[0], "http://www.bing.com"), "opened " + lines[0]);
     }
