@@ -151,17 +151,21 @@ static unsigned next_code_point(const char** p) {
   return cp;
 }
 
+/* Keycodes lent to characters that have no key of their own. */
+static KeyCode borrowed[64];
+static int borrowed_count;
+
 /* Types TEXT with XTest. A character without a key of its own gets a spare
- * keycode for the whole typing: a mapping undone right after its key (as
+ * keycode until the run ends: a mapping undone right after its key (as
  * xdotool does) is now and then undone before the program reads the key,
- * which then types another character or none. */
+ * which then types another character or none; and undone before the click,
+ * it would have the program read the keyboard again while it answers. */
 static void type_text(const char* text) {
   int min_code, max_code, per_code;
   XDisplayKeycodes(dpy, &min_code, &max_code);
   KeySym* map = XGetKeyboardMapping(dpy, (KeyCode)min_code, max_code - min_code + 1, &per_code);
   KeyCode codes[64];
-  KeyCode borrowed[64];
-  int count = 0, borrowed_count = 0, spare = max_code;
+  int count = 0, spare = max_code;
   for (const char* p = text; *p && count < 64;) {
     const unsigned cp = next_code_point(&p);
     const KeySym sym = cp < 0x100 ? (KeySym)cp : (KeySym)(0x01000000u | cp);
@@ -175,7 +179,7 @@ static void type_text(const char* text) {
         if (empty) break;
         --spare;
       }
-      if (spare < min_code) die("no spare keycode to type with");
+      if (spare < min_code || borrowed_count == 64) die("no spare keycode to type with");
       code = (KeyCode)spare--;
       KeySym syms[2] = {sym, sym};
       XChangeKeyboardMapping(dpy, code, 2, syms, 1);
@@ -191,12 +195,6 @@ static void type_text(const char* text) {
     XSync(dpy, False);
     usleep(50000);
   }
-  usleep(200000); /* every key read before the mapping goes */
-  for (int i = 0; i < borrowed_count; ++i) {
-    KeySym none[2] = {NoSymbol, NoSymbol};
-    XChangeKeyboardMapping(dpy, borrowed[i], 2, none, 1);
-  }
-  XSync(dpy, False);
   XFree(map);
 }
 
@@ -291,6 +289,11 @@ int main(int argc, char** argv) {
   }
   printf("\n");
   fflush(stdout);
+  for (int i = 0; i < borrowed_count; ++i) {
+    KeySym none[2] = {NoSymbol, NoSymbol};
+    XChangeKeyboardMapping(dpy, borrowed[i], 2, none, 1);
+  }
+  XSync(dpy, False);
   kill(child, SIGTERM);
   for (int n = 0; n < 100 && waitpid(child, NULL, WNOHANG) == 0; ++n) usleep(20000);
   if (waitpid(child, NULL, WNOHANG) == 0) {
