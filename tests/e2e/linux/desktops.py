@@ -294,7 +294,7 @@ def case_wayland():
     wait_for("MainWindow active again", lambda: active(frame), 10)
     if speech:
         wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.1, 10)
-        pump(1.5)  # 我是奇朵 lasts 1.2 s
+        recording.wait_until_quiet()  # 我是奇朵 lasts 1.2 s
         recording.stop()
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")

@@ -1001,16 +1001,37 @@ class SinkRecording:
                  lambda: self.proc.poll() is None and os.path.getsize(path) > 0, 10)
 
     def stop(self):
-        time.sleep(0.3)  # what is still in the monitor's blocks
+        # What the sink has played is still on its way through the monitor:
+        # the recording ends once 300 ms more have reached the file, however
+        # slowly the machine hands them over.
+        target = os.path.getsize(self.path) + SPEECH_RATE * 2 * 3 // 10
+        wait_for("the recorder's last blocks",
+                 lambda: self.proc.poll() is not None or os.path.getsize(self.path) >= target, 10)
         self.proc.terminate()
         self.proc.wait(5)
         self._file.close()
 
-    def loud_seconds(self):
+    def _samples(self):
         samples = array.array("h")
         with open(self.path, "rb") as raw:
-            samples.frombytes(raw.read())
-        return sum(1 for s in samples if abs(s) > 1000) / SPEECH_RATE
+            data = raw.read()
+        samples.frombytes(data[:len(data) // 2 * 2])
+        return samples
+
+    def loud_seconds(self):
+        return sum(1 for s in self._samples() if abs(s) > 1000) / SPEECH_RATE
+
+    def wait_until_quiet(self, quiet=0.5, timeout=15):
+        """Until something was heard and the recording has been silent for
+        QUIET seconds since: a reply has played to its end and reached the
+        file. (A fixed pause after the first sound cut the end of replies off
+        under PipeWire, whose 2048-sample quanta delay the monitor.)"""
+        def ended():
+            samples = self._samples()
+            last = max((i for i in range(len(samples) - 1, -1, -1) if abs(samples[i]) > 1000),
+                       default=None)
+            return last is not None and (len(samples) - 1 - last) / SPEECH_RATE >= quiet
+        wait_for(f"{quiet} s of silence after the reply", ended, timeout)
 
 
 def speech_match(recording, texts):
@@ -1056,7 +1077,7 @@ def case_speech_reply_heard():
     dismiss_by(box, "Return")
     takes_input_again(program)
     wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.1, 10)
-    pump(1.5)  # 我是奇朵 lasts 1.2 s
+    recording.wait_until_quiet()  # 我是奇朵 lasts 1.2 s
     recording.stop()
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")

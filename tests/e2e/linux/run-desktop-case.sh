@@ -175,9 +175,14 @@ CONF
   qiduo_session_pids+=($!)
   export PULSE_SERVER=unix:$XDG_RUNTIME_DIR/pulse/native
   wait_until 20 timeout 2 pactl info
-  timeout 5 pactl load-module module-null-sink sink_name=speaker rate=22050 channels=1 >/dev/null
-  timeout 5 pactl set-default-sink speaker
-  wait_until 10 sh -c 'pactl get-default-sink | grep -qx speaker'
+  # pipewire-pulse answers before it can do all it is asked: once, a run of
+  # the suite ended here with "Failure: Not supported" (not seen again in 36
+  # tries, 24 of them under load). Making the sink and making it the default
+  # (which needs WirePlumber's default-node metadata) are each retried until
+  # they hold.
+  wait_until 20 timeout 5 pactl load-module module-null-sink sink_name=speaker rate=22050 channels=1
+  wait_until 20 sh -c 'timeout 5 pactl set-default-sink speaker &&
+    timeout 2 pactl get-default-sink | grep -qx speaker'
   # Zeros keep the sink running, so its monitor delivers small blocks.
   pacat --playback -d speaker --raw --format=s16le --rate=22050 --channels=1 \
     --latency-msec=20 /dev/zero >/dev/null 2>&1 &
