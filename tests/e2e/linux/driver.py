@@ -137,6 +137,22 @@ def xwindow_title(window_id):
     return result.stdout.rstrip("\n")
 
 
+def wait_window_titles(program, expected):
+    """Waits until the program's visible X windows carry exactly these titles.
+    A dialog is on the accessibility bus as soon as GTK makes it, but under a
+    window manager its X window is viewable only once the manager has mapped
+    it, a moment later."""
+    seen = []
+
+    def titles():
+        seen[:] = sorted(xwindow_title(w) for w in program.xwindows())
+        return seen == sorted(expected)
+    try:
+        wait_for(f"the window titles {sorted(expected)}", titles)
+    except CaseFailed as failure:
+        raise CaseFailed(f"{failure}; last seen {seen}") from None
+
+
 def active_xwindow():
     """The window manager's active window, or None."""
     result = run("xdotool", "getactivewindow")
@@ -520,8 +536,7 @@ def case_startup_failure():
     check(program.top_levels(("frame",)) == [], "MainWindow was shown")
     check(box.getRoleName() == "alert", f"role {box.getRoleName()}")
     check(box.name == "Error", f"not an error box: {box.name!r}")
-    titles = [xwindow_title(w) for w in program.xwindows()]
-    check(titles == ["错误"], f"window titles {titles}")
+    wait_window_titles(program, ["错误"])
     texts = [t for t in label_texts(box) if t]
     check(texts == ["运行时出错!\n\n错误信息：载入启动窗口失败\n"], f"box text {texts!r}")
     check("icon" in descendant_roles(box), "the error box has no icon")
@@ -580,8 +595,7 @@ def open_notice(program, phrase, expected_text, by_keyboard=False):
         click_centre(program.control("按钮1"))
     box = program.dialog()
     check(box.name == "信息：", f"accessible name {box.name!r}")
-    titles = sorted(xwindow_title(w) for w in program.xwindows())
-    check(titles == ["", "信息："], f"window titles {titles}")
+    wait_window_titles(program, ["", "信息："])
     texts = label_texts(box)
     check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
           f"notice text {texts!r}, not {expected_text!r}")
