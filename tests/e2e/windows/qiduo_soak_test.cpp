@@ -5,9 +5,15 @@
 // every row had been answered, and so are its kernel handles once they
 // settle.
 //
-//   qiduo_soak_test.exe QIDUO_EXE [ANSWERS [SECONDS]]
+//   qiduo_soak_test.exe QIDUO_EXE [ANSWERS [SECONDS [HANDLE_AGE [enter|click]]]]
 //
 // At least ANSWERS answers (default 200), for at least SECONDS (default 0).
+// With HANDLE_AGE (hexadecimal), the free slots of the session's handle
+// table are aged to that use count once MainWindow is up, so that the
+// notices' handles that follow have it (handle_aging.h): 7F80 takes them past
+// 7FFF, where a handle's 32 bits read as negative, within 128 answers, as an
+// hour of answers does. The notices are dismissed with Enter, or with
+// "click" by a click on their button.
 // Sites are read from the file named by BROWSER_LOG. Prints its figures and
 // "PASS" or "FAIL: ..." in ASCII; exits 0 only on PASS.
 //
@@ -24,6 +30,7 @@
 #include <vector>
 
 #include "driver_support.h"
+#include "handle_aging.h"
 
 namespace {
 
@@ -34,6 +41,13 @@ using driver::windowsPath;
 
 // Cold starts under Wine on a loaded machine are slow: be patient.
 constexpr DWORD kPatience = 20000;
+
+// A notice is four windows (the box, its icon, text and button); the site
+// rows' browser launches make a few more in other processes. 16 aged slots
+// leave room for those.
+constexpr int kAgedSlots = 16;
+
+enum class Dismissal { kEnter, kClick };
 
 struct Row {
   std::wstring phrase;
@@ -287,9 +301,38 @@ bool startsWith(const std::wstring& text, const std::wstring& start) {
   return text.compare(0, start.size(), start) == 0;
 }
 
+std::string handleText(const void* handle) {
+  char text[24];
+  std::snprintf(text, sizeof text, "%p", handle);
+  return text;
+}
+
+// Why Enter did not reach the notice, when the system can be shown to be at
+// fault. A 64-bit HWND is its 32 bits sign-extended; Wine 8's user32 widens
+// some handles with zeros instead (GetParent of a child, and the dialog
+// manager's own copy of the dialog's handle), so once a notice's handle has
+// bit 31 set its dialog manager no longer finds the focused button inside
+// the notice and leaves Enter to the button, which ignores it. That happens
+// from answer 32,767 of one Wine session on, when the notice's slot of the
+// handle table has been taken 0x8000 times.
+std::string enterLostBecause(HWND box) {
+  const auto value = reinterpret_cast<ULONG_PTR>(box);
+  const HWND button = GetDlgItem(box, IDOK);
+  if ((value & 0x80000000u) == 0 || button == nullptr) return "";
+  const HWND parent = GetParent(button);
+  if (parent == box || reinterpret_cast<ULONG_PTR>(parent) != (value & 0xFFFFFFFFu)) return "";
+  return "; its handle has bit 31 set and this system's GetParent gives its button the parent " +
+         handleText(parent) +
+         ", the same handle widened with zeros: the system's dialog manager (Wine's user32) "
+         "does not see the focused button as inside the notice, so Enter never reaches it. "
+         "A fault of the system, not of qiduo";
+}
+
 // One answer: the phrase put into the emptied box, 确定 clicked, the notice
-// read and dismissed with Enter, MainWindow taking input again.
-bool answer(const MainWindow& main, DWORD pid, const Row& row, const std::string& where) {
+// read and dismissed (with Enter, or a click on its button), MainWindow
+// taking input again.
+bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismissal,
+            const std::string& where) {
   SendMessageW(main.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.phrase.c_str()));
   if (!check(textOf(main.edit) == row.phrase, where + ": the phrase in the box")) return false;
   if (!check(takesKeys(main.window), where + ": MainWindow to the front")) return false;
@@ -305,13 +348,22 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, const std::string
   const bool replied = row.clock ? startsWith(text, row.reply) : text == row.reply;
   if (!check(replied, where + ": the notice reads \"" + ascii(text) + "\"")) return false;
   if (!check(takesKeys(box), where + ": the notice to have the focus")) return false;
-  pressKey(VK_RETURN);
-  return check(waitUntil([&] { return !IsWindow(box); }, kPatience), where + ": notice closed") &&
+  if (dismissal == Dismissal::kClick) {
+    const HWND okButton = GetDlgItem(box, IDOK);
+    if (!check(okButton != nullptr, where + ": the notice's OK button")) return false;
+    clickOn(okButton);
+  } else {
+    pressKey(VK_RETURN);
+  }
+  const bool closed = waitUntil([&] { return !IsWindow(box); }, kPatience);
+  return check(closed, where + ": notice closed (handle " + handleText(box) + ")" +
+                           (dismissal == Dismissal::kEnter ? enterLostBecause(box) : "")) &&
          check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }, kPatience),
                where + ": MainWindow enabled again");
 }
 
-int soak(const std::wstring& exe, long answers, long seconds, const std::wstring& browserLog) {
+int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge,
+         Dismissal dismissal, const std::wstring& browserLog) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -323,6 +375,11 @@ int soak(const std::wstring& exe, long answers, long seconds, const std::wstring
   }
   const MainWindow main = findMainWindow(process.dwProcessId);
   check(main.window && main.edit && main.ok, "MainWindow with its edit box and 确定");
+  // The slots MainWindow and its controls hold are not free; the next free
+  // ones go to the notices.
+  if (failure.empty() && handleAge != 0) {
+    check(driver::ageFreeHandleSlots(handleAge, kAgedSlots), "aging the free handle slots");
+  }
   const std::size_t sitesBefore = browserLines(browserLog);
   std::size_t sites = 0;
   Counts afterFirstRound;
@@ -332,7 +389,7 @@ int soak(const std::wstring& exe, long answers, long seconds, const std::wstring
          (done < answers || GetTickCount64() - started < static_cast<ULONGLONG>(seconds) * 1000)) {
     const Row& row = kRows[done % kRowCount];
     ++done;
-    if (!answer(main, process.dwProcessId, row, "answer " + std::to_string(done))) break;
+    if (!answer(main, process.dwProcessId, row, dismissal, "answer " + std::to_string(done))) break;
     if (row.site) ++sites;
     if (done == 1) {
       std::printf("after the first answer: %s\n",
@@ -393,15 +450,20 @@ int soak(const std::wstring& exe, long answers, long seconds, const std::wstring
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    std::printf("usage: qiduo_soak_test QIDUO_EXE [ANSWERS [SECONDS]]\n");
+    std::printf(
+        "usage: qiduo_soak_test QIDUO_EXE [ANSWERS [SECONDS [HANDLE_AGE [enter|click]]]]\n");
     return 2;
   }
   const long answers = argc > 2 ? std::wcstol(argv[2], nullptr, 10) : 200;
   const long seconds = argc > 3 ? std::wcstol(argv[3], nullptr, 10) : 0;
+  const unsigned handleAge =
+      argc > 4 ? static_cast<unsigned>(std::wcstoul(argv[4], nullptr, 16)) : 0;
+  const Dismissal dismissal =
+      argc > 5 && std::wstring(argv[5]) == L"click" ? Dismissal::kClick : Dismissal::kEnter;
   const char* log = std::getenv("BROWSER_LOG");
   if (log == nullptr) {
     std::printf("FAIL: BROWSER_LOG is not set\n");
     return 1;
   }
-  return soak(windowsPath(argv[1]), answers, seconds, windowsPath(log));
+  return soak(windowsPath(argv[1]), answers, seconds, handleAge, dismissal, windowsPath(log));
 }
