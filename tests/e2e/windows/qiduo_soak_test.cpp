@@ -75,6 +75,13 @@ constexpr long kRowCount = sizeof kRows / sizeof kRows[0];
 
 std::string failure;
 
+// Notices whose handle had bit 31 set (see enterLostBecause).
+long highNotices = 0;
+
+bool highHandle(const void* handle) {
+  return (reinterpret_cast<ULONG_PTR>(handle) & 0x80000000u) != 0;
+}
+
 bool check(bool ok, const std::string& what) {
   if (!ok && failure.empty()) failure = what;
   return ok;
@@ -165,7 +172,15 @@ struct GdiEntry {
 };
 static_assert(sizeof(GdiEntry) == 24, "GDI handle table entry");
 
-long gdiTableObjects(HANDLE process, DWORD pid) {
+// `dcs`, `regions` and `bitmaps` count the entries of those types (1, 4 and
+// 5 in the table), the ones a window's painting makes.
+struct GdiKinds {
+  long dcs = 0;
+  long regions = 0;
+  long bitmaps = 0;
+};
+
+long gdiTableObjects(HANDLE process, DWORD pid, GdiKinds* kinds) {
   PROCESS_BASIC_INFORMATION basic{};
   ULONG length = 0;
   if (NtQueryInformationProcess(process, ProcessBasicInformation, &basic, sizeof basic, &length) !=
@@ -189,8 +204,12 @@ long gdiTableObjects(HANDLE process, DWORD pid) {
     for (std::size_t i = 0; i < read / sizeof(GdiEntry); ++i) {
       const GdiEntry& entry = chunk[i];
       if (entry.type != 0 &&
-          (entry.processId == 0 || static_cast<DWORD>(entry.processId) == (pid & 0xFFFFu)))
+          (entry.processId == 0 || static_cast<DWORD>(entry.processId) == (pid & 0xFFFFu))) {
         ++used;
+        if (entry.type == 1) ++kinds->dcs;
+        if (entry.type == 4) ++kinds->regions;
+        if (entry.type == 5) ++kinds->bitmaps;
+      }
     }
     if (read < chunk.size() * sizeof(GdiEntry) || at - table >= 65536 * sizeof(GdiEntry)) break;
   }
@@ -230,6 +249,7 @@ struct Counts {
   DWORD gdi = 0;   // GetGuiResources
   DWORD user = 0;  // GetGuiResources
   long gdiTable = 0;
+  GdiKinds gdiKinds;  // reported, not compared: gdiTable covers them
   long windows = 0;
   long handles = -1;  // -1: not told (Wine 8 does not count them)
 
@@ -239,7 +259,9 @@ struct Counts {
   }
   std::string text() const {
     return "GetGuiResources GDI " + std::to_string(gdi) + " USER " + std::to_string(user) +
-           ", GDI table " + std::to_string(gdiTable) + ", windows " + std::to_string(windows) +
+           ", GDI table " + std::to_string(gdiTable) + " (DCs " + std::to_string(gdiKinds.dcs) +
+           ", regions " + std::to_string(gdiKinds.regions) + ", bitmaps " +
+           std::to_string(gdiKinds.bitmaps) + "), windows " + std::to_string(windows) +
            ", kernel handles " + (handles < 0 ? std::string("not told") : std::to_string(handles));
   }
 };
@@ -248,7 +270,7 @@ Counts countsOf(HANDLE process, DWORD pid) {
   Counts counts;
   counts.gdi = GetGuiResources(process, GR_GDIOBJECTS);
   counts.user = GetGuiResources(process, GR_USEROBJECTS);
-  counts.gdiTable = gdiTableObjects(process, pid);
+  counts.gdiTable = gdiTableObjects(process, pid, &counts.gdiKinds);
   counts.windows = windowsOf(pid);
   DWORD handles = 0;
   // Wine says yes and 0; a running process always holds some.
@@ -318,7 +340,7 @@ std::string handleText(const void* handle) {
 std::string enterLostBecause(HWND box) {
   const auto value = reinterpret_cast<ULONG_PTR>(box);
   const HWND button = GetDlgItem(box, IDOK);
-  if ((value & 0x80000000u) == 0 || button == nullptr) return "";
+  if (!highHandle(box) || button == nullptr) return "";
   const HWND parent = GetParent(button);
   if (parent == box || reinterpret_cast<ULONG_PTR>(parent) != (value & 0xFFFFFFFFu)) return "";
   return "; its handle has bit 31 set and this system's GetParent gives its button the parent " +
@@ -343,6 +365,7 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismiss
           where + ": a notice")) {
     return false;
   }
+  if (highHandle(box)) ++highNotices;
   wchar_t text[512] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 512);
   const bool replied = row.clock ? startsWith(text, row.reply) : text == row.reply;
@@ -421,8 +444,14 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
                 (GetTickCount64() - started) / 1000, afterFirstRound.text().c_str(),
                 last.text().c_str());
     check(afterFirstRound.gdiTable > 0, "no GDI object found in the process's handle table");
+    // Under Wine 8 a bare MessageBoxW whose windows have such handles leaves
+    // a DC, a region and a bitmap behind now and then (docs/reliability.md).
     check(last == afterFirstRound,
-          "the counts after the last answer differ from after the first ten");
+          "the counts after the last answer differ from after the first ten" +
+              (highNotices == 0 ? std::string()
+                                : "; " + std::to_string(highNotices) +
+                                      " notices had a handle with bit 31 set, for whose windows "
+                                      "Wine 8 leaves DCs, regions and bitmaps behind"));
     check(takesKeys(main.window), "MainWindow to the front for Esc");
     pressKey(VK_ESCAPE);
     DWORD exitCode = 1;
