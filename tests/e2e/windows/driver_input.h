@@ -82,9 +82,9 @@ inline HWND focusOf(HWND window) {
 
 // At the front with the keyboard focus inside it, so that keys sent next
 // reach it (asked again while it is not: Wine may refuse while the last
-// window is still going away).
-inline void foreground(HWND window) {
-  waitUntil(
+// window is still going away). False when it never got there.
+inline bool foreground(HWND window) {
+  return waitUntil(
       [&] {
         if (GetForegroundWindow() != window) SetForegroundWindow(window);
         const HWND focus = focusOf(window);

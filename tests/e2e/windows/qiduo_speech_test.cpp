@@ -31,6 +31,7 @@ namespace {
 
 using driver::ascii;
 using driver::clickOn;
+using driver::focusOf;
 using driver::foreground;
 using driver::pressKey;
 using driver::typeText;
@@ -385,14 +386,26 @@ void dismissWithEnter(HWND box) {
 // Types the phrase into the emptied box and clicks 确定.
 bool askWith(const Session& session, const std::wstring& phrase) {
   const MainWindow& main = session.main;
-  foreground(main.window);
+  // Each step is checked before the next key is sent, so that keys lost on
+  // the way are told apart from keys that went to another window.
+  if (!check(foreground(main.window), "MainWindow at the front with the focus")) return false;
   clickOn(main.edit);
+  if (!check(waitUntil([&] { return focusOf(main.window) == main.edit; }),
+             "the focus in the edit box after a click on it")) {
+    return false;
+  }
   SendMessageW(main.edit, EM_SETSEL, 0, -1);
   pressKey(VK_DELETE);
+  // (The box's text in a message is read after the wait, not before it.)
+  const bool emptied = waitUntil([&] { return controlText(main.edit).empty(); });
+  if (!check(emptied, "Delete empties the edit box, which holds \"" +
+                          ascii(controlText(main.edit)) + "\"")) {
+    return false;
+  }
   typeText(phrase);
-  if (!check(
-          waitUntil([&] { return controlText(main.edit) == phrase; }),
-          "typed \"" + ascii(phrase) + "\", box holds \"" + ascii(controlText(main.edit)) + "\"")) {
+  const bool typed = waitUntil([&] { return controlText(main.edit) == phrase; });
+  if (!check(typed, "typed \"" + ascii(phrase) + "\", box holds \"" +
+                        ascii(controlText(main.edit)) + "\"")) {
     return false;
   }
   clickOn(main.okButton);
