@@ -9,6 +9,11 @@
 #
 # The Linux run answers at most one phrase every QIDUO_SOAK_PACE seconds
 # (default 1.5) so that its speech queue keeps up (tests/e2e/linux/soak.py).
+# The Windows run starts an answer at most every QIDUO_SOAK_PACE_MS ms
+# (default 150, about 24,000 answers an hour): unpaced, Wine 8 answers about
+# ten a second, and from answer 32,767 of one Wine session on its dialog
+# manager no longer passes Enter to a notice (the notice's window handle has
+# bit 31 set by then; docs/reliability.md), which would end the hour early.
 # Figures go to build/soak/<program>.log. The Windows run has a Wine prefix
 # of its own (build/soak/wineprefix, made on first use): one in the tests'
 # prefix would keep every Wine test of the tree waiting for its lock.
@@ -37,7 +42,7 @@ for target in "${targets[@]}"; do
     windows)
       echo "== Windows under Wine: answering for $seconds s (log: $out/windows.log)"
       rm -f "$out/windows-browser.log"
-      BROWSER_LOG=$out/windows-browser.log timeout -k 10 $((seconds + 600)) \
+      QIDUO_SOAK_PACE_MS=${QIDUO_SOAK_PACE_MS:-150} BROWSER_LOG=$out/windows-browser.log timeout -k 10 $((seconds + 600)) \
         "$root/tests/support/wine-run.sh" --tree-prefix "$out/wineprefix" \
         "$root/build/windows/tests/e2e/windows/qiduo_soak_test.exe" \
         "$root/build/windows/qiduo.exe" 200 "$seconds" >"$out/windows.log" 2>&1 || status=1

@@ -386,7 +386,7 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismiss
 }
 
 int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge,
-         Dismissal dismissal, const std::wstring& browserLog) {
+         Dismissal dismissal, ULONGLONG paceMs, const std::wstring& browserLog) {
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process{};
@@ -408,8 +408,14 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
   Counts afterFirstRound;
   const ULONGLONG started = GetTickCount64();
   long done = 0;
+  ULONGLONG lastAnswer = 0;
   while (failure.empty() &&
          (done < answers || GetTickCount64() - started < static_cast<ULONGLONG>(seconds) * 1000)) {
+    // Paced, answers start at least paceMs apart.
+    const ULONGLONG now = GetTickCount64();
+    if (done > 0 && now - lastAnswer < paceMs)
+      Sleep(static_cast<DWORD>(paceMs - (now - lastAnswer)));
+    lastAnswer = GetTickCount64();
     const Row& row = kRows[done % kRowCount];
     ++done;
     if (!answer(main, process.dwProcessId, row, dismissal, "answer " + std::to_string(done))) break;
@@ -494,5 +500,10 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("FAIL: BROWSER_LOG is not set\n");
     return 1;
   }
-  return soak(windowsPath(argv[1]), answers, seconds, handleAge, dismissal, windowsPath(log));
+  // QIDUO_SOAK_PACE_MS: the least time from one answer's start to the next
+  // one's (default 0, as fast as the program answers).
+  const char* pace = std::getenv("QIDUO_SOAK_PACE_MS");
+  const ULONGLONG paceMs = pace != nullptr ? std::strtoull(pace, nullptr, 10) : 0;
+  return soak(windowsPath(argv[1]), answers, seconds, handleAge, dismissal, paceMs,
+              windowsPath(log));
 }
