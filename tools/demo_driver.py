@@ -78,7 +78,7 @@ def answer(program, stem, phrase, out_dir):
     screenshot(png)
     # Nothing is spoken nor opened while the notice is up.
     stays("silence and no URL while the notice is up",
-          lambda: not loud_windows(recorder.samples())
+          lambda: not recorder.loud_windows()
           and driver.recorded_urls() == urls_before, 0.5)
     dismissed_at_sample = len(recorder.samples())
     driver.click_centre(driver.find_button(box, driver.OK_NAMES))

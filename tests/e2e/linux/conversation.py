@@ -19,7 +19,7 @@ import time
 import driver
 from driver import CaseFailed, check, stays, wait_for
 from driver import clear_edit_box
-from listening import Recorder, heard_score, loud_windows, type_phrase, wait_for_speech
+from listening import Recorder, heard_score, type_phrase, wait_for_speech
 
 SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
 # The ten rows of the phrase table with the clock pinned (driver.py), and
@@ -87,7 +87,7 @@ def case_conversation_heard():
         # site is at the recorder within 0.04 s (measured at load 5): a reply
         # or site that came early would show well within 1 s.
         stays(f"{where}: silence and no URL while the notice is up",
-              lambda: not loud_windows(recording.samples()) and driver.recorded_urls() == urls,
+              lambda: not recording.loud_windows() and driver.recorded_urls() == urls,
               1.0)
         dismissed_at = len(recording.samples())
         driver.dismiss_by(box, "Return")
@@ -143,7 +143,7 @@ def case_hour_turns_while_notice_up():
     # Up until 10:00:02 at the latest.
     while program_seconds() < 62:
         driver.pump(0.1)
-    check(not loud_windows(recording.samples()), "speech while the notice was up")
+    check(not recording.loud_windows(), "speech while the notice was up")
     dismissed_at = len(recording.samples())
     driver.dismiss_by(box, "Return")
     wait_for("the notice to close", program.no_dialog)
@@ -180,7 +180,7 @@ def case_near_misses_silent():
     # 0.08 s from request to sound, measured at load 5).
     time.sleep(1.5)
     recording.stop()
-    check(not loud_windows(recording.samples()), "a near miss was answered aloud")
+    check(not recording.loud_windows(), "a near miss was answered aloud")
     # The harness hears a real answer: the phrase itself.
     recording = Recorder(os.path.join(workdir(), "control.raw"))
     clear_edit_box(program)

@@ -1008,6 +1008,14 @@ class SinkRecording:
              f"--rate={SPEECH_RATE}", "--channels=1", "--raw"],
             stdout=self._file, stderr=subprocess.DEVNULL)
         _programs.append(self.proc)
+        # What has been read of the file so far, and what is known of it: the
+        # cases poll the recording every 10 ms while a reply plays, and
+        # reading and scanning all of it each time kept most of a core busy
+        # beside the program and the sound server.
+        self._pcm = array.array("h")
+        self._bytes_read = 0
+        self._loud_samples = 0
+        self._last_loud = None
         # Recording once the first block is in the file (the sink's monitor
         # delivers one every 20 ms): a fixed pause could miss the start of a
         # reply from a program that is quicker than parec on a loaded machine.
@@ -1025,15 +1033,32 @@ class SinkRecording:
         self.proc.wait(5)
         self._file.close()
 
-    def _samples(self):
-        samples = array.array("h")
+    def _read_new(self):
+        """Reads what the recorder added since the last call."""
         with open(self.path, "rb") as raw:
+            raw.seek(self._bytes_read)
             data = raw.read()
-        samples.frombytes(data[:len(data) // 2 * 2])
-        return samples
+        data = data[:len(data) // 2 * 2]
+        self._bytes_read += len(data)
+        new = array.array("h")
+        new.frombytes(data)
+        if sys.byteorder == "big":
+            new.byteswap()
+        start = len(self._pcm)
+        self._pcm.extend(new)
+        for i, sample in enumerate(new):
+            if abs(sample) > 1000:
+                self._loud_samples += 1
+                self._last_loud = start + i
+
+    def samples(self):
+        """Everything recorded so far (a copy)."""
+        self._read_new()
+        return array.array("h", self._pcm)
 
     def loud_seconds(self):
-        return sum(1 for s in self._samples() if abs(s) > 1000) / SPEECH_RATE
+        self._read_new()
+        return self._loud_samples / SPEECH_RATE
 
     def wait_until_quiet(self, quiet=0.5, timeout=15):
         """Until something was heard and the recording has been silent for
@@ -1041,10 +1066,9 @@ class SinkRecording:
         file. (A fixed pause after the first sound cut the end of replies off
         under PipeWire, whose 2048-sample quanta delay the monitor.)"""
         def ended():
-            samples = self._samples()
-            last = max((i for i in range(len(samples) - 1, -1, -1) if abs(samples[i]) > 1000),
-                       default=None)
-            return last is not None and (len(samples) - 1 - last) / SPEECH_RATE >= quiet
+            self._read_new()
+            last = self._last_loud
+            return last is not None and (len(self._pcm) - 1 - last) / SPEECH_RATE >= quiet
         wait_for(f"{quiet} s of silence after the reply", ended, timeout)
 
 

@@ -3,18 +3,12 @@ lose Chinese characters. Shared by the conversation end-to-end cases and the
 headless demo (tools/demo_driver.py); used inside driver.py's session.
 """
 
-import array
-import atexit
-import os
-import subprocess
-import sys
 import time
 
 import driver
 from driver import CaseFailed, check, wait_for
 
 RATE = 22050  # the null sink "speaker" and espeak-ng's output
-MONITOR = "speaker.monitor"
 WINDOW = RATE // 50  # 20 ms
 # A 20 ms window louder than this (RMS of s16 samples, about -40 dBFS) is sound.
 LOUD_RMS = 300
@@ -24,51 +18,28 @@ QUIET_AFTER = 0.8
 SPEECH_START_TIMEOUT = 10.0
 SPEECH_TIMEOUT = 25.0
 
-_recorders = []
-
-
-def _stop_recorders():
-    for proc in _recorders:
-        if proc.poll() is None:
-            proc.kill()
-            proc.wait()
-
-
-atexit.register(_stop_recorders)
-
-
-class Recorder:
+class Recorder(driver.SinkRecording):
     """parec on the null sink's monitor into a raw s16le mono file, read back
     as it grows."""
 
     def __init__(self, path):
-        self.path = path
-        self.file = open(path, "wb")
-        self.proc = subprocess.Popen(
-            ["parec", "-d", MONITOR, "--latency-msec=20", "--format=s16le",
-             f"--rate={RATE}", "--channels=1", "--raw"],
-            stdout=self.file, stderr=subprocess.DEVNULL)
-        _recorders.append(self.proc)
-        time.sleep(0.2)
+        super().__init__(path)
+        self._windows = {}  # from_sample -> loudness of each whole window after it
 
-    def samples(self):
-        with open(self.path, "rb") as raw:
-            data = raw.read()
-        pcm = array.array("h")
-        pcm.frombytes(data[: len(data) - len(data) % 2])
-        if sys.byteorder == "big":
-            pcm.byteswap()
-        return pcm
+    def windows_from(self, from_sample=0):
+        """Whether each whole 20 ms window from from_sample on is loud (as
+        loud_windows judges). The windows already judged are kept, so
+        polling while a reply plays costs only the new ones."""
+        pcm = self.samples()
+        flags = self._windows.setdefault(from_sample, [])
+        start = from_sample + len(flags) * WINDOW
+        while start + WINDOW <= len(pcm):
+            flags.append(rms(pcm[start:start + WINDOW]) > LOUD_RMS)
+            start += WINDOW
+        return list(flags)
 
-    def stop(self):
-        time.sleep(0.3)  # what is still in the monitor's blocks
-        self.proc.terminate()
-        try:
-            self.proc.wait(5)
-        except subprocess.TimeoutExpired:
-            self.proc.kill()
-            self.proc.wait()
-        self.file.close()
+    def loud_windows(self, from_sample=0):
+        return [index for index, loud in enumerate(self.windows_from(from_sample)) if loud]
 
 
 def rms(pcm):
@@ -86,11 +57,11 @@ def wait_for_speech(recorder, from_sample):
     QUIET_AFTER seconds. Gives the first and the last loud window."""
     started = time.monotonic()
     while True:
-        pcm = recorder.samples()
-        loud = [w for w in loud_windows(pcm[from_sample:])]
+        windows = recorder.windows_from(from_sample)
+        loud = [index for index, is_loud in enumerate(windows) if is_loud]
         waited = time.monotonic() - started
         if loud:
-            quiet = (len(pcm) - from_sample) // WINDOW - 1 - loud[-1]
+            quiet = len(windows) - 1 - loud[-1]
             if quiet * WINDOW / RATE >= QUIET_AFTER:
                 first = from_sample // WINDOW + loud[0]
                 return first, from_sample // WINDOW + loud[-1]
