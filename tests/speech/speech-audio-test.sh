@@ -60,9 +60,10 @@ replies_in_order)
     "the second reply overlaps or precedes the first"
   ;;
 first_reply_in_full)
-  # The first reply of a fresh process, asked for as soon as the notice that
-  # starts the engine's set-up is gone: it must be heard from its first
-  # sample to its last, not only match on the whole.
+  # The first reply of a fresh process, asked for as soon as its notice is
+  # gone, before the notice has asked for the engine's set-up: the engine is
+  # set up after the reply is asked for, and the reply must still be heard
+  # from its first sample to its last, not only match on the whole.
   pulse_session_start 22050
   "$probe" capture "$reply" "$work/reply.raw" >/dev/null
   # The first and the last 0.25 s of its sound (5512 samples), matched on
@@ -131,11 +132,14 @@ server_goes_away)
   ;;
 no_audio_server)
   export XDG_RUNTIME_DIR=$work HOME=$work PULSE_SERVER=unix:$work/no-such-socket
-  # The start-up check on a thread of its own, and in a child process as the
-  # program runs it.
-  for way in --in-process --as-program; do
+  if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
+  # The start-up check as the program runs it, in a process of its own; and
+  # on a thread of the program, where no process can be started (/proc
+  # hidden, as in some containers).
+  for way in process thread; do
     status=0
-    timeout 20 "$probe" say "$way" "$reply" >"$work/say.out" || status=$?
+    timeout 20 unshare -m sh -c '[ "$1" = process ] || mount -t tmpfs none /proc; exec "$2" say --as-program "$3"' \
+      sh "$way" "$probe" "$reply" >"$work/say.out" || status=$?
     [ "$status" = 0 ] || fail "exit status $status ($way)"
     expect_line "voice empty"
     expect_line "speak false"
@@ -148,10 +152,11 @@ no_espeak_data)
   pulse_session_start 22050
   # A mount namespace of its own hides the data from the probe alone.
   if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
-  for way in --in-process --as-program; do
+  for way in process thread; do
     status=0
-    timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4" "$5"' sh \
-      "$work/empty" "$data" "$probe" "$way" "$reply" >"$work/say.out" || status=$?
+    timeout 20 unshare -m sh -c \
+      'mount --bind "$1" "$2" && { [ "$3" = process ] || mount -t tmpfs none /proc; } && exec "$4" say --as-program "$5"' \
+      sh "$work/empty" "$data" "$way" "$probe" "$reply" >"$work/say.out" || status=$?
     [ "$status" = 0 ] || fail "exit status $status ($way)"
     expect_line "voice empty"
     expect_line "speak false"

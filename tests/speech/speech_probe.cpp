@@ -1,13 +1,11 @@
 // Drives the Linux speech backend for the audio tests:
-//   say [--exit-while-speaking] [--in-process|--as-program] TEXT...
+//   say [--exit-while-speaking] [--as-program] TEXT...
 //                                        speak each UTF-8 text through the program's
 //                                        Voice, wait until it is played (or not);
-//                                        --in-process: as without an option, the
-//                                        start-up check on a thread of this process;
 //                                        --as-program: the start-up check begun as
-//                                        the platform is installed, the warm-up of a
-//                                        notice shown, and the first text spoken as
-//                                        soon as it is dismissed
+//                                        the platform is installed, and the first
+//                                        text spoken as soon as a notice shown is
+//                                        dismissed (before its warm-up of the engine)
 //   capture TEXT OUT.raw [TEXT OUT.raw]... the samples the program plays for each TEXT,
 //                                        synthesised one after the other as the
 //                                        speech thread does (espeak-ng's voice carries
@@ -49,7 +47,7 @@ int say(int argc, char** argv) {
       exitWhileSpeaking = true;
     } else if (std::strcmp(argv[first], "--as-program") == 0) {
       asProgram = true;
-    } else if (std::strcmp(argv[first], "--in-process") != 0) {
+    } else {
       std::fprintf(stderr, "unknown option %s\n", argv[first]);
       return 2;
     }
@@ -58,7 +56,6 @@ int say(int argc, char** argv) {
   if (asProgram) startSpeechReadinessCheck();
   CreateVoice();
   OnMainWindowCreated();  // as at start-up: the engine voice is made twice
-  if (asProgram) warmUpSpeech();
   std::printf("voice %s\n", programVoice()->binding != nullptr ? "bound" : "empty");
   for (int i = first; i < argc; ++i) {
     const std::string gbk = utf8ToGbk(argv[i]);

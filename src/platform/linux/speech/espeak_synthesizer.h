@@ -24,6 +24,10 @@ void startSpeechReadinessCheck();
 // and the current engine voice up now, so the reply is not kept waiting for
 // it. Returns at once; does nothing while the Voice has no engine voice.
 void warmUpSpeech();
+// A notice asks for the warm-up this long after its first frame: setting the
+// engine up takes a core for tens of ms, which the display server needs to
+// show the notice, and a reader takes far longer than this to close it.
+constexpr int kWarmUpAfterNoticeMs = 100;
 
 // What the backend decides and produces, open to the tests and the benchmark.
 namespace espeak_speech {
