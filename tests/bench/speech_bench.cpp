@@ -110,8 +110,9 @@ class SinkListener {
 
 // The first reply of a fresh process, as the program makes it: the start-up
 // check begun as the platform is installed, the Voice made and reset, a
-// notice shown (which starts the engine's set-up) and dismissed after
-// noticeMs, then the reply. Prints the call to first sound.
+// notice shown (which starts the engine's set-up kWarmUpAfterNoticeMs after
+// it is drawn) and dismissed after noticeMs, then the reply. Prints the call
+// to first sound.
 int firstReply(int noticeMs) {
   SinkListener listener(22050);  // espeak-ng's rate; not asked, so the engine stays cold
   platformServices().synthesizer = &linuxSpeechSynthesizer();
@@ -123,8 +124,13 @@ int firstReply(int noticeMs) {
     std::fprintf(stderr, "the Voice is Empty: no audio server or no espeak-ng data\n");
     return 2;
   }
-  warmUpSpeech();
-  std::this_thread::sleep_for(std::chrono::milliseconds(noticeMs));
+  if (noticeMs > kWarmUpAfterNoticeMs) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(kWarmUpAfterNoticeMs));
+    warmUpSpeech();
+    std::this_thread::sleep_for(std::chrono::milliseconds(noticeMs - kWarmUpAfterNoticeMs));
+  } else {
+    std::this_thread::sleep_for(std::chrono::milliseconds(noticeMs));
+  }
   listener.arm();
   const Steady::time_point called = Steady::now();
   if (!speak(voice, 0, gbk::kReplyName)) {

@@ -26,11 +26,16 @@ std::string toGtkText(TextValue text) {
 
 // Every reply is spoken after its notice: once the notice is on screen, the
 // speech thread gets the engine ready while the notice is read. Not sooner,
-// so that loading the engine does not slow the notice's first frame.
+// and not while the notice's first frame is still on its way to the screen.
+gboolean warmUpSpeechNow(gpointer /*unused*/) {
+  warmUpSpeech();
+  return G_SOURCE_REMOVE;
+}
+
 gboolean warmUpSpeechAfterFirstFrame(GtkWidget* box, cairo_t* /*cr*/, gpointer /*unused*/) {
   g_signal_handlers_disconnect_by_func(box, reinterpret_cast<gpointer>(warmUpSpeechAfterFirstFrame),
                                        nullptr);
-  warmUpSpeech();
+  g_timeout_add(kWarmUpAfterNoticeMs, warmUpSpeechNow, nullptr);
   return FALSE;
 }
 
