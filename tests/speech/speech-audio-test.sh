@@ -132,14 +132,11 @@ server_goes_away)
   ;;
 no_audio_server)
   export XDG_RUNTIME_DIR=$work HOME=$work PULSE_SERVER=unix:$work/no-such-socket
-  if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
-  # The start-up check as the program runs it, in a process of its own; and
-  # on a thread of the program, where no process can be started (/proc
-  # hidden, as in some containers).
-  for way in process thread; do
+  # The start-up check on a thread of its own, and in a child process as the
+  # program runs it.
+  for way in --in-process --as-program; do
     status=0
-    timeout 20 unshare -m sh -c '[ "$1" = process ] || mount -t tmpfs none /proc; exec "$2" say --as-program "$3"' \
-      sh "$way" "$probe" "$reply" >"$work/say.out" || status=$?
+    timeout 20 "$probe" say "$way" "$reply" >"$work/say.out" || status=$?
     [ "$status" = 0 ] || fail "exit status $status ($way)"
     expect_line "voice empty"
     expect_line "speak false"
@@ -152,11 +149,10 @@ no_espeak_data)
   pulse_session_start 22050
   # A mount namespace of its own hides the data from the probe alone.
   if ! unshare -m true 2>/dev/null; then echo "SKIP: needs unshare -m (root)"; exit 77; fi
-  for way in process thread; do
+  for way in --in-process --as-program; do
     status=0
-    timeout 20 unshare -m sh -c \
-      'mount --bind "$1" "$2" && { [ "$3" = process ] || mount -t tmpfs none /proc; } && exec "$4" say --as-program "$5"' \
-      sh "$work/empty" "$data" "$way" "$probe" "$reply" >"$work/say.out" || status=$?
+    timeout 20 unshare -m sh -c 'mount --bind "$1" "$2" && exec "$3" say "$4" "$5"' sh \
+      "$work/empty" "$data" "$probe" "$way" "$reply" >"$work/say.out" || status=$?
     [ "$status" = 0 ] || fail "exit status $status ($way)"
     expect_line "voice empty"
     expect_line "speak false"

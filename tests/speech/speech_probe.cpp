@@ -1,7 +1,9 @@
 // Drives the Linux speech backend for the audio tests:
-//   say [--exit-while-speaking] [--as-program] TEXT...
+//   say [--exit-while-speaking] [--in-process|--as-program] TEXT...
 //                                        speak each UTF-8 text through the program's
 //                                        Voice, wait until it is played (or not);
+//                                        --in-process: as without an option, the
+//                                        start-up check on a thread of this process;
 //                                        --as-program: the start-up check begun as
 //                                        the platform is installed, and the first
 //                                        text spoken as soon as a notice shown is
@@ -47,7 +49,7 @@ int say(int argc, char** argv) {
       exitWhileSpeaking = true;
     } else if (std::strcmp(argv[first], "--as-program") == 0) {
       asProgram = true;
-    } else {
+    } else if (std::strcmp(argv[first], "--in-process") != 0) {
       std::fprintf(stderr, "unknown option %s\n", argv[first]);
       return 2;
     }

@@ -9,9 +9,10 @@
 // is shown) or, at the latest, for the first reply.
 #include "platform/linux/speech/espeak_synthesizer.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <pthread.h>
 #include <sched.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -21,7 +22,6 @@
 #include <atomic>
 #include <cerrno>
 #include <condition_variable>
-#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <memory>
@@ -208,76 +208,74 @@ bool engineAndServerPresent() {
   return true;
 }
 
-// The start-up check runs in a process of its own: this same program started
-// afresh with kCheckRequest naming its parent, which checks and exits before
-// main. A fresh program image rather than a fork: a forked copy would make
-// every page the GUI thread writes during the toolkit's start-up a
-// copy-on-write fault while the check runs.
-constexpr char kCheckRequest[] = "QIDUO_SPEECH_CHECK_FOR";
-constexpr int kCheckSaysPresent = 0;
-constexpr int kCheckSaysAbsent = 1;
-
-// Before main, in every program that speaks through this backend: answers a
-// check asked for by the parent, and nothing else. The parent's pid must
-// match, so that the variable left in an environment by accident does not
-// turn the program into a check.
-__attribute__((constructor)) void answerCheckRequest() {
-  const char* asker = std::getenv(kCheckRequest);
-  if (asker == nullptr || std::strtol(asker, nullptr, 10) != static_cast<long>(getppid())) return;
-  _exit(engineAndServerPresent() ? kCheckSaysPresent : kCheckSaysAbsent);
+// Whether this process has no thread but the calling one: only then may a
+// child process it forks load libraries.
+bool singleThreaded() {
+  DIR* tasks = opendir("/proc/self/task");
+  if (tasks == nullptr) return false;
+  int count = 0;
+  while (const dirent* entry = readdir(tasks)) {
+    if (entry->d_name[0] != '.') ++count;
+  }
+  closedir(tasks);
+  return count == 1;
 }
 
-// Starts the check's process; 0 when it could not be started.
-pid_t spawnCheck() {
-  std::vector<std::string> variables;
-  const std::string request = std::string(kCheckRequest) + "=" + std::to_string(getpid());
-  for (char** at = environ; *at != nullptr; ++at) {
-    if (std::strncmp(*at, kCheckRequest, sizeof kCheckRequest - 1) != 0)
-      variables.emplace_back(*at);
+// Reads the one-byte answer of a checking child process and reaps it.
+bool childAnswer(pid_t child, int answerPipe) {
+  char answer = 0;
+  ssize_t got = 0;
+  do {
+    got = read(answerPipe, &answer, 1);
+  } while (got < 0 && errno == EINTR);
+  close(answerPipe);
+  while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
   }
-  variables.push_back(request);
-  std::vector<char*> environment;
-  for (std::string& variable : variables) environment.push_back(variable.data());
-  environment.push_back(nullptr);
-  char program[] = "/proc/self/exe";
-  char* arguments[] = {program_invocation_name, nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, program, nullptr, nullptr, arguments, environment.data()) != 0) return 0;
-  return child;
-}
-
-// Waits for the check's process and reads its answer.
-bool checkAnswer(pid_t child) {
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return false;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == kCheckSaysPresent;
+  return got == 1 && answer == 1;
 }
 
 // Runs the start-up check off the GUI thread and keeps its answer for the
 // engine voices made soon after.
 class ReadinessCheck {
  public:
-  // Starts a check unless one runs or has just answered. It runs in a process
-  // of its own, so that none of the libraries it loads (espeak-ng, and
-  // libpulse with libsndfile and its codecs) stays mapped in a program that
-  // may never speak, nor takes the dynamic loader's lock while the toolkit
-  // loads its modules; on this thread only if no process can be started.
+  // Starts a check unless one runs or has just answered. While the process
+  // has a single thread the check runs in a child process, so that none of
+  // the libraries it loads (espeak-ng, and libpulse with libsndfile and its
+  // codecs) stays mapped in a program that may never speak, nor takes the
+  // dynamic loader's lock while the toolkit loads its modules.
   void start() {
     std::lock_guard<std::mutex> hold(lock_);
-    if (running_ || freshAnswerLocked()) return;
-    const pid_t child = spawnCheck();
+    if (running_ || freshAnswerLocked() || !singleThreaded()) {
+      startLocked();
+      return;
+    }
+    int answerPipe[2];
+    if (pipe2(answerPipe, O_CLOEXEC) != 0) {
+      startLocked();
+      return;
+    }
+    const pid_t child = fork();
     if (child == 0) {
+      close(answerPipe[0]);
+      const char answer = engineAndServerPresent() ? 1 : 0;
+      ssize_t written = 0;
+      do {
+        written = write(answerPipe[1], &answer, 1);
+      } while (written < 0 && errno == EINTR);
+      _exit(0);  // nothing of the parent's is flushed or destroyed twice
+    }
+    close(answerPipe[1]);
+    if (child < 0) {
+      close(answerPipe[0]);
       startLocked();
       return;
     }
     running_ = true;
     try {
-      std::thread([this, child] { finish(checkAnswer(child)); }).detach();
+      std::thread([this, child, fd = answerPipe[0]] { finish(childAnswer(child, fd)); }).detach();
     } catch (const std::system_error&) {
       running_ = false;
-      finishLocked(checkAnswer(child));
+      finishLocked(childAnswer(child, answerPipe[0]));
     }
   }
 
