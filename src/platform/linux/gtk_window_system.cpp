@@ -89,6 +89,23 @@ void setProgramIcon(GtkWindow* window) {
   g_list_free_full(icons, g_object_unref);
 }
 
+// The icon is decoded and handed to the window manager once the window's
+// first frame is out: a window manager shows it as soon as it arrives, and
+// decoding it first would hold the first frame up.
+gboolean setProgramIconWhenIdle(gpointer window) {
+  if (!gtk_widget_in_destruction(GTK_WIDGET(window))) setProgramIcon(GTK_WINDOW(window));
+  g_object_unref(window);
+  return G_SOURCE_REMOVE;
+}
+
+gboolean setProgramIconAfterFirstFrame(GtkWidget* window, cairo_t* /*cr*/, gpointer /*unused*/) {
+  g_signal_handlers_disconnect_by_func(
+      window, reinterpret_cast<gpointer>(setProgramIconAfterFirstFrame), nullptr);
+  // At idle priority: after the frame has been drawn and sent.
+  g_idle_add(setProgramIconWhenIdle, g_object_ref(window));
+  return FALSE;
+}
+
 bool isShiftOnly(guint modifiers) { return (modifiers & ~GDK_SHIFT_MASK) == 0; }
 
 // Only an X11 window can place itself; elsewhere (Wayland) the compositor
@@ -398,7 +415,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
   gtk_window_set_title(GTK_WINDOW(window), gbkToUtf8(description.title).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), description.resizable ? TRUE : FALSE);
   gtk_window_set_default_size(GTK_WINDOW(window), description.width, description.height);
-  setProgramIcon(GTK_WINDOW(window));
+  g_signal_connect_after(window, "draw", G_CALLBACK(setProgramIconAfterFirstFrame), nullptr);
 
   GtkWidget* fixed = gtk_fixed_new();
   loaded->fixed = fixed;

@@ -343,9 +343,16 @@ def case_window_place_no_wm():
     check(re.fullmatch(r'WM_NAME\(\w+\) =( "")?', xproperty(window, "WM_NAME")),
           f"WM_NAME: {xproperty(window, 'WM_NAME')}")
     check(program.main_window().name == "", "the accessible frame has a name")
-    # The program's own icon, small and big.
-    icons = re.findall(r"Icon \((\d+) x (\d+)\)", xproperty(window, "_NET_WM_ICON"))
-    check(icons == [("16", "16"), ("32", "32"), ("48", "48"), ("64", "64")], f"icons {icons}")
+    # The program's own icon, small and big (set once the first frame is out).
+    icons = []
+
+    def all_icons():
+        icons[:] = re.findall(r"Icon \((\d+) x (\d+)\)", xproperty(window, "_NET_WM_ICON"))
+        return icons == [("16", "16"), ("32", "32"), ("48", "48"), ("64", "64")]
+    try:
+        wait_for("the program's icons", all_icons)
+    except CaseFailed as failure:
+        raise CaseFailed(f"{failure}: icons {icons}") from failure
     hints = xproperty(window, "WM_NORMAL_HINTS")
     check("minimum size: 532 by 250" in hints and "maximum size: 532 by 250" in hints,
           f"the window can be resized: {hints}")
