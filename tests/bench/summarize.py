@@ -42,7 +42,9 @@ def linux_table():
     e, l = runs("linux-empty"), runs("linux-linked")
     if not q:
         return
-    print(f"\n### Linux, GTK 3 under Xvfb ({len(q)} runs of each program)\n")
+    full = len([r for r in q if "idle3_rss_kb" in r])
+    print(f"\n### Linux, GTK 3 under Xvfb ({len(q)} runs of Qiduo, the three controls and the button "
+          f"window, {full} of them with the memory; {len(e)} of the other references)\n")
     print("| measure | Qiduo | reference | ratio | target | |")
     print("|---|---|---|---|---|---|")
     a, b = med(q, "startup_ms"), med(c, "startup_ms")

@@ -3,8 +3,10 @@
  * and 3 s after that, and optionally how long a click takes to bring up a drawn
  * dialog, or to open a recording stream at PulseAudio.
  *
- *   x_probe [--type TEXT] [--click X,Y] [--dictation X,Y] -- PROGRAM [ARGS]
+ *   x_probe [--quick] [--type TEXT] [--click X,Y] [--dictation X,Y] -- PROGRAM [ARGS]
  *
+ * --quick leaves the memory out (and the 3 s it waits for), so that start-ups
+ * and clicks can be measured often enough for their medians to settle.
  * X,Y are relative to the main window. Prints one line of key=value pairs
  * (milliseconds, KiB). "Drawn" is the moment the program's rendering has
  * covered the whole window once since it was mapped, as reported by the
@@ -209,17 +211,20 @@ static int recording_streams(void) {
 
 int main(int argc, char** argv) {
   const char* text = NULL;
-  int click_x = -1, click_y = -1, dict_x = -1, dict_y = -1;
+  int click_x = -1, click_y = -1, dict_x = -1, dict_y = -1, quick = 0;
   int i = 1;
   for (; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-    if (strcmp(argv[i], "--type") == 0 && i + 1 < argc) {
+    if (strcmp(argv[i], "--quick") == 0) {
+      quick = 1;
+    } else if (strcmp(argv[i], "--type") == 0 && i + 1 < argc) {
       text = argv[++i];
     } else if (strcmp(argv[i], "--click") == 0 && i + 1 < argc) {
       if (sscanf(argv[++i], "%d,%d", &click_x, &click_y) != 2) die("bad --click");
     } else if (strcmp(argv[i], "--dictation") == 0 && i + 1 < argc) {
       if (sscanf(argv[++i], "%d,%d", &dict_x, &dict_y) != 2) die("bad --dictation");
     } else {
-      die("usage: x_probe [--type TEXT] [--click X,Y] [--dictation X,Y] -- PROGRAM [ARGS]");
+      die("usage: x_probe [--quick] [--type TEXT] [--click X,Y] [--dictation X,Y] -- PROGRAM "
+          "[ARGS]");
     }
   }
   if (i + 1 >= argc) die("no program");
@@ -246,14 +251,18 @@ int main(int argc, char** argv) {
   if (main_window == None) die("no window drawn within 20 s");
   printf("mapped_ms=%.1f startup_ms=%.1f", mapped_at - started, drawn_at - started);
 
-  usleep(500000);
   long rss, hwm;
-  read_memory(&rss, &hwm);
-  printf(" idle_rss_kb=%ld peak_rss_kb=%ld", rss, hwm);
-  /* And 3 s after the first frame: what an idle program keeps. */
-  usleep(2500000);
-  read_memory(&rss, &hwm);
-  printf(" idle3_rss_kb=%ld", rss);
+  if (!quick) {
+    usleep(500000);
+    read_memory(&rss, &hwm);
+    printf(" idle_rss_kb=%ld peak_rss_kb=%ld", rss, hwm);
+    /* And 3 s after the first frame: what an idle program keeps. */
+    usleep(2500000);
+    read_memory(&rss, &hwm);
+    printf(" idle3_rss_kb=%ld", rss);
+  } else if (text != NULL || click_x >= 0 || dict_x >= 0) {
+    usleep(500000); /* the program settles before it is used */
+  }
 
   if (text != NULL) {
     /* Keys go where the pointer is (no window manager): park it on the window. */
