@@ -3,14 +3,16 @@
 #include <initguid.h>  // defines the oleacc GUIDs in this file
 #include <oleacc.h>
 
+#include "platform/win32/handles.h"
+
 namespace {
 
 // Needs COM, which start-up initialises (OleInitialize) before any window.
-IAccPropServices* propertyServices() {
-  IAccPropServices* services = nullptr;
+ComPtr<IAccPropServices> propertyServices() {
+  ComPtr<IAccPropServices> services;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                              IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
-    return nullptr;
+                              IID_IAccPropServices, services.putVoid()))) {
+    services.reset();
   }
   return services;
 }
@@ -18,18 +20,15 @@ IAccPropServices* propertyServices() {
 }  // namespace
 
 bool setAccessibleName(HWND control, const wchar_t* name) {
-  IAccPropServices* services = propertyServices();
-  if (services == nullptr) return false;
-  const HRESULT result = services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT),
-                                                  CHILDID_SELF, PROPID_ACC_NAME, name);
-  services->Release();
-  return SUCCEEDED(result);
+  const ComPtr<IAccPropServices> services = propertyServices();
+  if (!services) return false;
+  return SUCCEEDED(services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                            PROPID_ACC_NAME, name));
 }
 
 void clearAccessibleName(HWND control) {
-  IAccPropServices* services = propertyServices();
-  if (services == nullptr) return;
+  const ComPtr<IAccPropServices> services = propertyServices();
+  if (!services) return;
   MSAAPROPID name = PROPID_ACC_NAME;
   services->ClearHwndProps(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &name, 1);
-  services->Release();
 }

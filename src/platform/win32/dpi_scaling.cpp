@@ -1,7 +1,5 @@
 #include "platform/win32/dpi_scaling.h"
 
-#include <utility>
-
 namespace {
 
 HFONT stockGuiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
@@ -18,10 +16,9 @@ Function user32Function(const char* name) {
 }
 
 int screenLogPixels() {
-  HDC screen = GetDC(nullptr);
-  if (screen == nullptr) return kDescribedDpi;
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const DeviceContext screen = DeviceContext::ofClient(nullptr);
+  if (screen.get() == nullptr) return kDescribedDpi;
+  const int dpi = GetDeviceCaps(screen.get(), LOGPIXELSY);
   return dpi > 0 ? dpi : kDescribedDpi;
 }
 
@@ -55,37 +52,14 @@ Rect scaledRect(const Rect& place, int dpi) {
           scaledLength(place.width, dpi), scaledLength(place.height, dpi)};
 }
 
-GuiFont::GuiFont(int dpi) : handle_(stockGuiFont()) {
+GuiFont::GuiFont(int dpi) : stock_(stockGuiFont()) {
   // Assumed: Windows makes the stock GUI font for the system DPI, not 96.
   const int madeFor = systemDpi();
   if (dpi <= 0 || dpi == madeFor) return;
   LOGFONTW font{};
-  if (GetObjectW(handle_, sizeof font, &font) == 0) return;
+  if (GetObjectW(stock_, sizeof font, &font) == 0) return;
   font.lfHeight = MulDiv(font.lfHeight, dpi, madeFor);
   font.lfWidth = MulDiv(font.lfWidth, dpi, madeFor);
-  HFONT scaled = CreateFontIndirectW(&font);
   // Without a font of its own the stock one still shows every text.
-  if (scaled == nullptr) return;
-  handle_ = scaled;
-  owned_ = true;
-}
-
-GuiFont::GuiFont(GuiFont&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)), owned_(std::exchange(other.owned_, false)) {}
-
-GuiFont& GuiFont::operator=(GuiFont&& other) noexcept {
-  if (this != &other) {
-    release();
-    handle_ = std::exchange(other.handle_, nullptr);
-    owned_ = std::exchange(other.owned_, false);
-  }
-  return *this;
-}
-
-GuiFont::~GuiFont() { release(); }
-
-void GuiFont::release() {
-  if (owned_) DeleteObject(handle_);
-  handle_ = nullptr;
-  owned_ = false;
+  owned_ = GdiObject<HFONT>(CreateFontIndirectW(&font));
 }

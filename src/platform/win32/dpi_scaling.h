@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "base/window_description.h"
+#include "platform/win32/handles.h"
 
 // Newer SDKs name these; the values are fixed by Windows.
 #ifndef WM_DPICHANGED
@@ -41,18 +42,12 @@ class GuiFont {
  public:
   GuiFont() = default;  // no font yet
   explicit GuiFont(int dpi);
-  GuiFont(const GuiFont&) = delete;
-  GuiFont& operator=(const GuiFont&) = delete;
-  GuiFont(GuiFont&& other) noexcept;
-  // The font given up is deleted: hand the controls the new one first.
-  GuiFont& operator=(GuiFont&& other) noexcept;
-  ~GuiFont();
+  // The font given up on assignment is deleted: hand the controls the new
+  // one first.
 
-  HFONT handle() const { return handle_; }
+  HFONT handle() const { return owned_ ? owned_.get() : stock_; }
 
  private:
-  void release();
-
-  HFONT handle_ = nullptr;
-  bool owned_ = false;
+  HFONT stock_ = nullptr;
+  GdiObject<HFONT> owned_;
 };

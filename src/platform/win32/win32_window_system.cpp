@@ -3,9 +3,6 @@
 // hidden window of the recognition control.
 #include "platform/win32/win32_window_system.h"
 
-#include <objbase.h>
-#include <ole2.h>
-
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -36,14 +33,12 @@ bool keyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
 // The height of one line of text in the edit box's font: that of "W".
 int lineHeight(HWND edit) {
-  HDC dc = GetDC(edit);
-  if (dc == nullptr) return 0;
+  const DeviceContext dc = DeviceContext::ofClient(edit);
+  if (dc.get() == nullptr) return 0;
   HFONT font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
-  HGDIOBJ old = SelectObject(dc, font != nullptr ? font : guiFont());
+  const SelectedObject selected(dc.get(), font != nullptr ? font : guiFont());
   SIZE size{};
-  GetTextExtentPoint32W(dc, L"W", 1, &size);
-  SelectObject(dc, old);
-  ReleaseDC(edit, dc);
+  GetTextExtentPoint32W(dc.get(), L"W", 1, &size);
   return size.cy;
 }
 
@@ -66,8 +61,8 @@ LRESULT CALLBACK editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
     }
     case WM_NCPAINT: {
       const LRESULT result = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
-      HDC dc = GetWindowDC(hwnd);
-      if (dc != nullptr) {
+      const DeviceContext dc = DeviceContext::ofWindow(hwnd);
+      if (dc.get() != nullptr) {
         RECT window{};
         GetWindowRect(hwnd, &window);
         RECT client{};
@@ -79,9 +74,8 @@ LRESULT CALLBACK editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
         // another monitor may have changed from the system's.
         const int dpi = windowDpi(hwnd);
         InflateRect(&inside, -systemMetricAt(SM_CXEDGE, dpi), -systemMetricAt(SM_CYEDGE, dpi));
-        ExcludeClipRect(dc, client.left, client.top, client.right, client.bottom);
-        FillRect(dc, &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-        ReleaseDC(hwnd, dc);
+        ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
+        FillRect(dc.get(), &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
       }
       return result;
     }
@@ -113,13 +107,12 @@ HWND speechRecoWindow() { return gSpeechRecoWindow; }
 void setSpeechRecoMessageHandler(SpeechRecoMessageHandler handler) { gSpeechRecoHandler = handler; }
 
 Win32WindowSystem::~Win32WindowSystem() {
-  for (LoadedWindow* window : windows_) delete window;
   if (gSystem == this) gSystem = nullptr;
 }
 
 void Win32WindowSystem::preparePlatform() {
   gSystem = this;
-  oleInitialized_ = SUCCEEDED(OleInitialize(nullptr));
+  ole_.initialize();
 
   // The current directory is the program's own folder, whatever it was at
   // launch. The backslash stays, so that a program at a drive's root gets
@@ -141,39 +134,34 @@ void Win32WindowSystem::preparePlatform() {
 }
 
 void Win32WindowSystem::shutDownPlatform() {
-  if (classesRegistered_) {
-    UnregisterClassW(kWindowClass, moduleInstance());
-    UnregisterClassW(kSpeechRecoClass, moduleInstance());
-    classesRegistered_ = false;
-  }
-  if (bigIcon_ != nullptr) DestroyIcon(bigIcon_);
-  if (smallIcon_ != nullptr) DestroyIcon(smallIcon_);
-  bigIcon_ = smallIcon_ = nullptr;
-  if (oleInitialized_) OleUninitialize();
-  oleInitialized_ = false;
+  windowClass_.reset();
+  speechRecoClass_.reset();
+  bigIcon_.reset();
+  smallIcon_.reset();
+  ole_.reset();
 }
 
 bool Win32WindowSystem::registerClasses() {
-  if (classesRegistered_) return true;
+  if (windowClass_.registered()) return true;
   HINSTANCE instance = moduleInstance();
-  bigIcon_ =
+  bigIcon_ = IconHandle(
       static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
-                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
-  smallIcon_ = static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
-                                             GetSystemMetrics(SM_CXSMICON),
-                                             GetSystemMetrics(SM_CYSMICON), 0));
+                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0)));
+  smallIcon_ = IconHandle(static_cast<HICON>(LoadImageW(instance, L"DEFAULT_ICON", IMAGE_ICON,
+                                                        GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), 0)));
 
   WNDCLASSEXW window{};
   window.cbSize = sizeof window;
   window.style = CS_DBLCLKS;
   window.lpfnWndProc = windowProcedure;
   window.hInstance = instance;
-  window.hIcon = bigIcon_;
-  window.hIconSm = smallIcon_;
+  window.hIcon = bigIcon_.get();
+  window.hIconSm = smallIcon_.get();
   window.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   window.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
   window.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&window) == 0) return false;
+  if (!windowClass_.registerClass(window)) return false;
 
   WNDCLASSEXW reco{};
   reco.cbSize = sizeof reco;
@@ -183,11 +171,10 @@ bool Win32WindowSystem::registerClasses() {
   reco.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   reco.hbrBackground = nullptr;
   reco.lpszClassName = kSpeechRecoClass;
-  if (RegisterClassExW(&reco) == 0) {
-    UnregisterClassW(kWindowClass, instance);
+  if (!speechRecoClass_.registerClass(reco)) {
+    windowClass_.reset();
     return false;
   }
-  classesRegistered_ = true;
   return true;
 }
 
@@ -206,10 +193,10 @@ bool Win32WindowSystem::createWindow(const WindowDescription& description) {
   const int left = centredCoordinate(GetSystemMetrics(SM_CXSCREEN), width);
   const int top = centredCoordinate(GetSystemMetrics(SM_CYSCREEN), height);
 
-  auto* window = new LoadedWindow;
+  windows_.push_back(std::make_unique<LoadedWindow>());
+  LoadedWindow* window = windows_.back().get();
   window->description = &description;
   window->dpi = dpi;
-  windows_.push_back(window);
   const std::wstring title = wideFromGbk(description.title);
   HWND hwnd = CreateWindowExW(0, kWindowClass, title.c_str(), style, left, top, width, height,
                               nullptr, nullptr, moduleInstance(), window);
@@ -231,8 +218,8 @@ bool Win32WindowSystem::createWindow(const WindowDescription& description) {
     SetWindowPos(hwnd, nullptr, outer.left, outer.top, width, height,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
-  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_));
-  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_));
+  SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
+  SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
   if (!createControls(*window)) {
     DestroyWindow(hwnd);
@@ -521,23 +508,23 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
 }
 
 Win32WindowSystem::LoadedWindow* Win32WindowSystem::findWindow(std::uint32_t identity) {
-  for (LoadedWindow* window : windows_) {
-    if (window->description->identity == identity) return window;
+  for (const auto& window : windows_) {
+    if (window->description->identity == identity) return window.get();
   }
   return nullptr;
 }
 
 const Win32WindowSystem::LoadedWindow* Win32WindowSystem::findWindow(std::uint32_t identity) const {
-  for (const LoadedWindow* window : windows_) {
-    if (window->description->identity == identity) return window;
+  for (const auto& window : windows_) {
+    if (window->description->identity == identity) return window.get();
   }
   return nullptr;
 }
 
 Win32WindowSystem::LoadedWindow* Win32WindowSystem::findWindowOf(HWND hwnd) {
-  for (LoadedWindow* window : windows_) {
+  for (const auto& window : windows_) {
     if (window->handle != nullptr && (hwnd == window->handle || IsChild(window->handle, hwnd))) {
-      return window;
+      return window.get();
     }
   }
   return nullptr;
@@ -560,7 +547,6 @@ HWND Win32WindowSystem::controlHandle(const LoadedWindow& window, std::uint32_t 
 void Win32WindowSystem::forgetWindow(HWND handle) {
   for (auto it = windows_.begin(); it != windows_.end(); ++it) {
     if ((*it)->handle == handle) {
-      delete *it;
       windows_.erase(it);
       return;
     }

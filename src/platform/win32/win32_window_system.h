@@ -4,10 +4,12 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <vector>
 
 #include "base/window_system.h"
 #include "platform/win32/dpi_scaling.h"
+#include "platform/win32/handles.h"
 
 class Win32WindowSystem : public WindowSystem {
  public:
@@ -50,10 +52,13 @@ class Win32WindowSystem : public WindowSystem {
   HWND controlHandle(const LoadedWindow& window, std::uint32_t control) const;
   void forgetWindow(HWND handle);
 
-  std::vector<LoadedWindow*> windows_;
-  bool oleInitialized_ = false;
-  bool classesRegistered_ = false;
+  // Declared in the order they must outlive each other: OLE goes last,
+  // after the icons, which go after the classes and windows that show them.
+  OleInitialization ole_;
+  IconHandle bigIcon_;
+  IconHandle smallIcon_;
+  WindowClass windowClass_;
+  WindowClass speechRecoClass_;
+  std::vector<std::unique_ptr<LoadedWindow>> windows_;
   bool loopRequested_ = false;
-  HICON bigIcon_ = nullptr;
-  HICON smallIcon_ = nullptr;
 };

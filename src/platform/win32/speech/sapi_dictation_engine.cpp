@@ -6,7 +6,7 @@
 #include <new>
 #include <string>
 
-#include "platform/win32/speech/com_holders.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/speech/sapi_recognition_events.h"
 #include "platform/win32/speech/sapi_speech.h"
 #include "platform/win32/speech/sapi_tokens.h"

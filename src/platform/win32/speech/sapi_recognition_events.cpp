@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "platform/win32/speech/com_holders.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/speech/sapi_tokens.h"
 
 void clearSpeechEvent(SPEVENT& event) {
@@ -33,18 +33,17 @@ TextValue recognizedText(ISpPhrase* result) {
   return copyToText(gbk.data(), gbk.size());
 }
 
+SpeechEvent::SpeechEvent() { std::memset(&event_, 0, sizeof event_); }
+
 void drainRecognitionEvents(const std::function<ISpEventSource*()>& source, RecognitionSink& sink) {
-  SPEVENT event;
-  std::memset(&event, 0, sizeof event);
+  SpeechEvent event;
   for (ISpEventSource* events = source(); events != nullptr; events = source()) {
-    clearSpeechEvent(event);
-    if (events->GetEvents(1, &event, nullptr) != S_OK) break;
-    if (static_cast<unsigned>(event.eEventId) != SPEI_RECOGNITION) continue;
+    if (events->GetEvents(1, event.put(), nullptr) != S_OK) break;
+    if (static_cast<unsigned>(event.get().eEventId) != SPEI_RECOGNITION) continue;
     // A recognition carries its ISpRecoResult, an ISpPhrase, in lParam.
-    auto* result = reinterpret_cast<ISpRecoResult*>(event.lParam);
+    auto* result = reinterpret_cast<ISpRecoResult*>(event.get().lParam);
     TextValue text = recognizedText(result);
     sink.onRecognized(text);
     releaseText(text);
   }
-  clearSpeechEvent(event);
 }

@@ -16,6 +16,26 @@
 // zeroes it.
 void clearSpeechEvent(SPEVENT& event);
 
+// One event fetched from a queue, whose payload is freed (clearSpeechEvent)
+// before the next fetch into it and when the holder goes.
+class SpeechEvent {
+ public:
+  SpeechEvent();
+  ~SpeechEvent() { clearSpeechEvent(event_); }
+  SpeechEvent(const SpeechEvent&) = delete;
+  SpeechEvent& operator=(const SpeechEvent&) = delete;
+
+  // For GetEvents: the previous payload is freed first.
+  SPEVENT* put() {
+    clearSpeechEvent(event_);
+    return &event_;
+  }
+  const SPEVENT& get() const { return event_; }
+
+ private:
+  SPEVENT event_;
+};
+
 // The whole text of a recognition result, with text replacements, as a fresh
 // GBK TextValue; null when the text is empty or cannot be read.
 TextValue recognizedText(ISpPhrase* result);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "base/text_encoding.h"
-#include "platform/win32/speech/com_holders.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/speech/sapi_speech.h"
 #include "platform/win32/speech/sapi_tokens.h"
 #include "platform/win32/speech/sapi_voice_choice.h"
@@ -38,16 +38,12 @@ class SapiEngineVoice final : public EngineVoice {
 
   bool speakAsync(TextValue text) override {
     // A null text is spoken as a null string, which SAPI takes as nothing.
-    BSTR string = nullptr;
-    if (text != nullptr) {
-      const std::u16string wide = gbkToUtf16(text);
-      string = SysAllocString(reinterpret_cast<const OLECHAR*>(wide.c_str()));
-      if (string == nullptr) return false;
-    }
+    const std::u16string wide = text != nullptr ? gbkToUtf16(text) : std::u16string();
+    const BString string(text != nullptr ? reinterpret_cast<const OLECHAR*>(wide.c_str())
+                                         : nullptr);
+    if (text != nullptr && !string) return false;
     // SPF_ASYNC alone: queued behind what is still being spoken, nothing purged.
-    const HRESULT hr = voice_->Speak(string, SPF_ASYNC, nullptr);
-    SysFreeString(string);
-    return SUCCEEDED(hr);
+    return SUCCEEDED(voice_->Speak(string.get(), SPF_ASYNC, nullptr));
   }
 
  private:

@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/win32/speech/com_holders.h"
+#include "platform/win32/handles.h"
 
 // Every SAPI object is made in any server context: in-process, handler or
 // local server.
