@@ -67,15 +67,15 @@ class SapiDictationEngineTest : public testing::Test {
     world.window = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 416, 96, 48, 40, world.owner,
                                    nullptr, nullptr, nullptr);
     ASSERT_NE(world.window, nullptr);
-    fakes::setSpeechRecoWindow(world.window);
-    engine = makeSapiDictationEngine(fakes::createFakeSapiObject);
+    window.window = world.window;
+    engine = std::make_unique<SapiDictationEngine>(fakes::createFakeSapiObject, window);
   }
   void TearDown() override {
     if (session != nullptr) {
       session->stop();
       delete session;
     }
-    fakes::setSpeechRecoWindow(nullptr);
+    window.window = nullptr;
     DestroyWindow(world.owner);
     fakes::currentSapiWorld() = nullptr;
   }
@@ -94,6 +94,7 @@ class SapiDictationEngineTest : public testing::Test {
   }
 
   SapiWorld world;
+  fakes::FakeRecognitionWindow window;
   std::unique_ptr<DictationEngine> engine;
   RecordingSink sink;
   DictationSession* session = nullptr;
@@ -102,7 +103,7 @@ class SapiDictationEngineTest : public testing::Test {
 TEST_F(SapiDictationEngineTest, StartsDictationCallByCall) {
   ASSERT_NE(start(), nullptr);
   EXPECT_EQ(world.journal, kStartCalls);
-  EXPECT_NE(fakes::speechRecoMessageHandler(), nullptr);
+  EXPECT_NE(window.handler, nullptr);
   EXPECT_FALSE(comIsUninitialised());  // the session holds its COM initialisation
 }
 
@@ -141,7 +142,7 @@ TEST_F(SapiDictationEngineTest, EachFailureExitReleasesGrammarContextRecognizerI
     expected.resize(1);  // nothing is called after the failing call...
     expected.insert(expected.end(), c.released.begin(), c.released.end());  // ...but releases
     EXPECT_EQ(from(c.failing), expected);
-    EXPECT_EQ(fakes::speechRecoMessageHandler(), nullptr);
+    EXPECT_EQ(window.handler, nullptr);
     EXPECT_TRUE(comIsUninitialised());
   }
 }
@@ -214,7 +215,7 @@ TEST_F(SapiDictationEngineTest, StopPausesThenReleasesGrammarContextRecognizer) 
   session->stop();
   EXPECT_EQ(world.journal,
             (Journal{"Pause 0", "release grammar", "release context", "release recognizer"}));
-  EXPECT_EQ(fakes::speechRecoMessageHandler(), nullptr);
+  EXPECT_EQ(window.handler, nullptr);
   EXPECT_FALSE(session->showUserTraining());  // nothing left to show it
   delete session;
   session = nullptr;
@@ -224,7 +225,7 @@ TEST_F(SapiDictationEngineTest, StopPausesThenReleasesGrammarContextRecognizer) 
 
 TEST_F(SapiDictationEngineTest, RecognitionsArriveThroughWmApp) {
   ASSERT_NE(start(), nullptr);
-  const SpeechRecoMessageHandler handler = fakes::speechRecoMessageHandler();
+  RecognitionMessageHandler* const handler = window.handler;
   ASSERT_NE(handler, nullptr);
   fakes::FakeRecoResult first(std::wstring(L"你好"));
   fakes::FakeRecoResult second(std::wstring(L"打开百度"));
@@ -232,12 +233,13 @@ TEST_F(SapiDictationEngineTest, RecognitionsArriveThroughWmApp) {
   world.recognizer.context.queue.postRecognition(second);
 
   LRESULT result = 0;
-  EXPECT_TRUE(handler(WM_APP, 0, 0, &result));
+  EXPECT_TRUE(handler->onRecognitionMessage(WM_APP, 0, 0, &result));
   EXPECT_EQ(result, 1);
   EXPECT_EQ(sink.heard, (std::vector<std::string>{"你好", "打开百度"}));
   EXPECT_EQ(first.references, 1);
   EXPECT_EQ(second.references, 1);
-  EXPECT_FALSE(handler(WM_TIMER, 0, 0, &result));  // the default window procedure's
+  EXPECT_FALSE(
+      handler->onRecognitionMessage(WM_TIMER, 0, 0, &result));  // the default window procedure's
 }
 
 }  // namespace

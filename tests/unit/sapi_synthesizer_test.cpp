@@ -1,6 +1,8 @@
 // The SAPI speech synthesizer call by call, against a fake engine voice.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "base/gbk_literals.h"
 #include "fakes/fake_sapi_world.h"
 #include "platform/win32/speech/sapi_speech_synthesizer.h"
@@ -34,7 +36,7 @@ class SapiSynthesizerTest : public testing::Test {
 
   SapiWorld world;
   std::unique_ptr<SpeechSynthesizer> synthesizer =
-      makeSapiSpeechSynthesizer(fakes::createFakeSapiObject);
+      std::make_unique<SapiSpeechSynthesizer>(fakes::createFakeSapiObject);
   EngineVoice* voice = nullptr;
 };
 

@@ -6,7 +6,8 @@
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
 #include "fakes/fake_speech_reco_window.h"
-#include "platform/win32/speech/sapi_speech.h"
+#include "platform/win32/speech/sapi_dictation_engine.h"
+#include "platform/win32/speech/sapi_speech_synthesizer.h"
 #include "speech/voice.h"
 
 namespace {
@@ -39,7 +40,7 @@ class WineSapiVoiceTest : public testing::Test {
  protected:
   void SetUp() override {
     saved_ = platformServices();
-    platformServices().synthesizer = &sapiSpeechSynthesizer();
+    platformServices().synthesizer = &synthesizer_;
   }
   void TearDown() override {
     release(voice);
@@ -49,6 +50,7 @@ class WineSapiVoiceTest : public testing::Test {
 
  private:
   PlatformServices saved_;
+  SapiSpeechSynthesizer synthesizer_{createSapiObject};
 };
 
 TEST_F(WineSapiVoiceTest, UnderWineTheVoiceIsBoundButSpeakIsRefused) {
@@ -67,7 +69,7 @@ TEST_F(WineSapiVoiceTest, UnderWineTheVoiceIsBoundButSpeakIsRefused) {
 
 TEST(WineSapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
   if (!runningUnderWine()) GTEST_SKIP() << "expects SpVoice to be creatable, as under Wine";
-  SpeechSynthesizer& synthesizer = sapiSpeechSynthesizer();
+  SapiSpeechSynthesizer synthesizer(createSapiObject);
   EngineVoice* first = synthesizer.createEngineVoice();
   EngineVoice* second = synthesizer.createEngineVoice();
   ASSERT_NE(first, nullptr);
@@ -80,9 +82,11 @@ TEST(WineSapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
 
 TEST(WineSapiDictationTest, RefusesArgumentsOutsideTheTable) {
   NoSink sink;
+  fakes::FakeRecognitionWindow window;
+  SapiDictationEngine engine(createSapiObject, window);
   const int arguments[][2] = {{2, 0}, {-1, 0}, {0, -1}, {0, 2}, {1, 5}};
   for (const auto& a : arguments) {
-    EXPECT_EQ(sapiDictationEngine().start(a[0], a[1], sink), nullptr) << a[0] << "," << a[1];
+    EXPECT_EQ(engine.start(a[0], a[1], sink), nullptr) << a[0] << "," << a[1];
   }
   EXPECT_TRUE(comIsUninitialised());
 }
@@ -90,10 +94,12 @@ TEST(WineSapiDictationTest, RefusesArgumentsOutsideTheTable) {
 TEST(WineSapiDictationTest, WithoutARecognizerStartFailsAndLeavesNothingBehind) {
   if (!runningUnderWine()) GTEST_SKIP() << "needs Wine, which registers no recognizer";
   NoSink sink;
+  fakes::FakeRecognitionWindow window;
+  SapiDictationEngine engine(createSapiObject, window);
   for (int engineKind : {0, 1}) {  // shared and in-process: REGDB_E_CLASSNOTREG for both
     for (int attempt = 0; attempt < 2; ++attempt) {  // every click tries again
-      EXPECT_EQ(sapiDictationEngine().start(0, engineKind, sink), nullptr) << engineKind;
-      EXPECT_EQ(fakes::speechRecoMessageHandler(), nullptr);
+      EXPECT_EQ(engine.start(0, engineKind, sink), nullptr) << engineKind;
+      EXPECT_EQ(window.handler, nullptr);
       EXPECT_TRUE(comIsUninitialised());
     }
   }

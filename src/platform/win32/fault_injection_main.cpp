@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/win32/win32_program.h"
-#include "platform/win32/win32_window_system.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ class WindowCreationFails : public WindowSystem {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
-  static Win32WindowSystem real;
-  static WindowCreationFails windows(real);
-  return RunProgram(windows);
+  Win32Backend backend;
+  WindowCreationFails windows(backend.windows);
+  return RunProgram(backend, windows);
 }

@@ -3,23 +3,20 @@
 #include "app/start_program.h"
 #include "base/fatal_error.h"
 #include "base/platform_services.h"
-#include "platform/win32/speech/sapi_speech.h"
-#include "platform/win32/win32_services.h"
 
-int RunProgram(WindowSystem& windows) {
+int RunProgram(Win32Backend& backend, WindowSystem& windows) {
   setFatalErrorPresenter(presentFatalErrorBox);
-  static Win32Notices notices;
-  static Win32Browser browser;
-  static Win32Clock clock;
   PlatformServices& services = platformServices();
   services.windows = &windows;
-  services.notices = &notices;
-  services.browser = &browser;
-  services.clock = &clock;
-  services.synthesizer = &sapiSpeechSynthesizer();
-  services.dictation = &sapiDictationEngine();
+  services.notices = &backend.notices;
+  services.browser = &backend.browser;
+  services.clock = &backend.clock;
+  services.synthesizer = &backend.speech;
+  services.dictation = &backend.dictation;
 
   StartProgram();
   ShutDownProgram();
+  // The backend goes with the caller's frame: nothing may reach it after.
+  services = PlatformServices{};
   return 0;
 }

@@ -9,7 +9,7 @@
 
 #include "base/window_description.h"
 #include "platform/win32/accessible_names.h"
-#include "platform/win32/speech_reco_window.h"
+#include "platform/win32/edit_box.h"
 #include "platform/win32/wide_text.h"
 
 namespace {
@@ -18,100 +18,20 @@ constexpr wchar_t kWindowClass[] = L"QiduoWindow";
 constexpr wchar_t kSpeechRecoClass[] = L"QiduoSpeechReco";
 constexpr int kFirstChildId = 100;
 
-Win32WindowSystem* gSystem = nullptr;
-
-HWND gSpeechRecoWindow = nullptr;
-SpeechRecoMessageHandler gSpeechRecoHandler = nullptr;
-
-WNDPROC gEditProcedure = nullptr;
-
-HFONT guiFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
 HINSTANCE moduleInstance() { return GetModuleHandleW(nullptr); }
 
 bool keyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
 
-// The height of one line of text in the edit box's font: that of "W".
-int lineHeight(HWND edit) {
-  const DeviceContext dc = DeviceContext::ofClient(edit);
-  if (dc.get() == nullptr) return 0;
-  HFONT font = reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0));
-  const SelectedObject selected(dc.get(), font != nullptr ? font : guiFont());
-  SIZE size{};
-  GetTextExtentPoint32W(dc.get(), L"W", 1, &size);
-  return size.cy;
-}
+}  // namespace
 
-// The edit box keeps one line of text, centred vertically in its 40-pixel
-// box: its client area is cut to one line, and the bands above and below are
-// painted as part of the frame in the box's own white.
-LRESULT CALLBACK editProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_NCCALCSIZE: {
-      const LRESULT result = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
-      RECT* client = wParam != 0 ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0]
-                                 : reinterpret_cast<RECT*>(lParam);
-      const int line = lineHeight(hwnd);
-      const int height = client->bottom - client->top;
-      if (line > 0 && line < height) {
-        client->top += (height - line) / 2;
-        client->bottom = client->top + line;
-      }
-      return wParam != 0 ? WVR_REDRAW : result;
-    }
-    case WM_NCPAINT: {
-      const LRESULT result = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
-      const DeviceContext dc = DeviceContext::ofWindow(hwnd);
-      if (dc.get() != nullptr) {
-        RECT window{};
-        GetWindowRect(hwnd, &window);
-        RECT client{};
-        GetClientRect(hwnd, &client);
-        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&client), 2);
-        OffsetRect(&client, -window.left, -window.top);
-        RECT inside{0, 0, window.right - window.left, window.bottom - window.top};
-        // The 3-D edge is as wide as at the window's DPI, which a move to
-        // another monitor may have changed from the system's.
-        const int dpi = windowDpi(hwnd);
-        InflateRect(&inside, -systemMetricAt(SM_CXEDGE, dpi), -systemMetricAt(SM_CYEDGE, dpi));
-        ExcludeClipRect(dc.get(), client.left, client.top, client.right, client.bottom);
-        FillRect(dc.get(), &inside, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-      }
-      return result;
-    }
-    case WM_NCHITTEST: {
-      // The bands belong to the box as far as the mouse is concerned.
-      const LRESULT hit = CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
-      return hit == HTBORDER || hit == HTNOWHERE ? HTCLIENT : hit;
-    }
-    default:
-      return CallWindowProcW(gEditProcedure, hwnd, message, wParam, lParam);
+Win32WindowSystem::~Win32WindowSystem() {
+  // A window left behind no longer reaches this object.
+  for (const auto& window : windows_) {
+    if (window->handle != nullptr) SetWindowLongPtrW(window->handle, GWLP_USERDATA, 0);
   }
 }
 
-LRESULT CALLBACK speechRecoProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) gSpeechRecoWindow = hwnd;
-  LRESULT result = 0;
-  const bool handled =
-      gSpeechRecoHandler != nullptr && gSpeechRecoHandler(message, wParam, lParam, &result);
-  if (message == WM_NCDESTROY && gSpeechRecoWindow == hwnd) gSpeechRecoWindow = nullptr;
-  // It never takes the focus, not even from a click.
-  if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-  return handled ? result : DefWindowProcW(hwnd, message, wParam, lParam);
-}
-
-}  // namespace
-
-HWND speechRecoWindow() { return gSpeechRecoWindow; }
-
-void setSpeechRecoMessageHandler(SpeechRecoMessageHandler handler) { gSpeechRecoHandler = handler; }
-
-Win32WindowSystem::~Win32WindowSystem() {
-  if (gSystem == this) gSystem = nullptr;
-}
-
 void Win32WindowSystem::preparePlatform() {
-  gSystem = this;
   ole_.initialize();
 
   // The current directory is the program's own folder, whatever it was at
@@ -166,7 +86,7 @@ bool Win32WindowSystem::registerClasses() {
   WNDCLASSEXW reco{};
   reco.cbSize = sizeof reco;
   reco.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-  reco.lpfnWndProc = speechRecoProcedure;
+  reco.lpfnWndProc = Win32RecognitionWindow::procedure;
   reco.hInstance = instance;
   reco.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   reco.hbrBackground = nullptr;
@@ -179,7 +99,6 @@ bool Win32WindowSystem::registerClasses() {
 }
 
 bool Win32WindowSystem::createWindow(const WindowDescription& description) {
-  gSystem = this;
   if (!registerClasses()) return false;
 
   DWORD style = WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
@@ -195,6 +114,7 @@ bool Win32WindowSystem::createWindow(const WindowDescription& description) {
 
   windows_.push_back(std::make_unique<LoadedWindow>());
   LoadedWindow* window = windows_.back().get();
+  window->system = this;
   window->description = &description;
   window->dpi = dpi;
   const std::wstring title = wideFromGbk(description.title);
@@ -234,6 +154,7 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
   for (std::size_t i = 0; i < description.controlCount; ++i) {
     const ControlDescription& control = description.controls[i];
     const wchar_t* className = L"BUTTON";
+    void* creationParameter = nullptr;
     DWORD style = WS_CHILD;
     DWORD extendedStyle = 0;
     switch (control.kind) {
@@ -249,6 +170,7 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
         // Only receives the recognizer's notices: never shown, never
         // disabled, never a tab stop.
         className = kSpeechRecoClass;
+        creationParameter = &recognitionWindow_;
         style |= WS_CLIPSIBLINGS;
         break;
     }
@@ -262,7 +184,7 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
         extendedStyle, className, text.c_str(), style, place.left, place.top, place.width,
         place.height, window.handle,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + static_cast<int>(i))),
-        moduleInstance(), nullptr);
+        moduleInstance(), creationParameter);
     if (hwnd == nullptr) return false;
     window.controls.push_back(hwnd);
 
@@ -273,11 +195,7 @@ bool Win32WindowSystem::createControls(LoadedWindow& window) {
     }
     if (control.kind == ControlKind::kEditBox) {
       SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
-      gEditProcedure = reinterpret_cast<WNDPROC>(
-          SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(editProcedure)));
-      // Recompute the client area now that the font is known.
-      SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
-                   SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+      makeOneLineEditBox(hwnd);
     }
     // Stacking follows the stored order, the first on top.
     SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -395,8 +313,8 @@ LRESULT CALLBACK Win32WindowSystem::windowProcedure(HWND hwnd, UINT message, WPA
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window));
   }
   auto* window = reinterpret_cast<LoadedWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (window == nullptr || gSystem == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
-  return gSystem->handleMessage(*window, message, wParam, lParam);
+  if (window == nullptr) return DefWindowProcW(hwnd, message, wParam, lParam);
+  return window->system->handleMessage(*window, message, wParam, lParam);
 }
 
 LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPARAM wParam,

@@ -10,10 +10,13 @@
 #include "base/window_system.h"
 #include "platform/win32/dpi_scaling.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/recognition_window.h"
 
 class Win32WindowSystem : public WindowSystem {
  public:
-  Win32WindowSystem() = default;
+  // `recognitionWindow` becomes the window of every speech recognition control.
+  explicit Win32WindowSystem(Win32RecognitionWindow& recognitionWindow)
+      : recognitionWindow_(recognitionWindow) {}
   Win32WindowSystem(const Win32WindowSystem&) = delete;
   Win32WindowSystem& operator=(const Win32WindowSystem&) = delete;
   ~Win32WindowSystem() override;
@@ -27,6 +30,7 @@ class Win32WindowSystem : public WindowSystem {
   TextValue readControlText(std::uint32_t window, std::uint32_t control) override;
 
   struct LoadedWindow {
+    Win32WindowSystem* system = nullptr;  // the window procedure's way back
     const WindowDescription* description = nullptr;
     HWND handle = nullptr;
     std::vector<HWND> controls;  // parallel to description->controls
@@ -52,6 +56,7 @@ class Win32WindowSystem : public WindowSystem {
   HWND controlHandle(const LoadedWindow& window, std::uint32_t control) const;
   void forgetWindow(HWND handle);
 
+  Win32RecognitionWindow& recognitionWindow_;
   // Declared in the order they must outlive each other: OLE goes last,
   // after the icons, which go after the classes and windows that show them.
   OleInitialization ole_;

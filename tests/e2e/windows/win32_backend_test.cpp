@@ -12,7 +12,7 @@
 #include "base/gbk_literals.h"
 #include "base/identities.h"
 #include "driver_support.h"
-#include "platform/win32/speech_reco_window.h"
+#include "platform/win32/recognition_window.h"
 #include "platform/win32/win32_window_system.h"
 
 namespace {
@@ -90,7 +90,8 @@ class Win32BackendTest : public ::testing::Test {
   }
 
   WindowDescription description_{};
-  Win32WindowSystem windows_;
+  Win32RecognitionWindow recognition_;
+  Win32WindowSystem windows_{recognition_};
   HWND main_ = nullptr;
   HWND edit_ = nullptr;
   HWND okButton_ = nullptr;
@@ -208,7 +209,7 @@ TEST_F(Win32BackendTest, EndOfSessionAsksTheHandlerAndDoesNotObject) {
 }
 
 TEST_F(Win32BackendTest, RecognitionControlWindowPassesMessagesToItsHandler) {
-  HWND reco = speechRecoWindow();
+  HWND reco = recognition_.handle();
   ASSERT_NE(reco, nullptr);
   EXPECT_EQ(GetParent(reco), main_);
   EXPECT_FALSE(IsWindowVisible(reco));
@@ -218,21 +219,50 @@ TEST_F(Win32BackendTest, RecognitionControlWindowPassesMessagesToItsHandler) {
   EXPECT_EQ(GetClassLongPtrW(reco, GCLP_HCURSOR),
             reinterpret_cast<ULONG_PTR>(LoadCursorW(nullptr, IDC_ARROW)));
 
-  static std::vector<UINT> seen;
-  seen.clear();
-  setSpeechRecoMessageHandler([](UINT message, WPARAM, LPARAM, LRESULT* result) {
-    if (message != WM_APP) return false;
-    seen.push_back(message);
-    *result = 42;
-    return true;
-  });
+  struct AppMessages : RecognitionMessageHandler {
+    bool onRecognitionMessage(UINT message, WPARAM, LPARAM, LRESULT* result) override {
+      if (message != WM_APP) return false;
+      seen.push_back(message);
+      *result = 42;
+      return true;
+    }
+    std::vector<UINT> seen;
+  } handler;
+  recognition_.setMessageHandler(&handler);
   EXPECT_EQ(SendMessageW(reco, WM_APP, 0, 0), 42);
-  EXPECT_EQ(seen, std::vector<UINT>{WM_APP});
-  setSpeechRecoMessageHandler(nullptr);
+  EXPECT_EQ(handler.seen, std::vector<UINT>{WM_APP});
+  recognition_.setMessageHandler(nullptr);
   EXPECT_EQ(SendMessageW(reco, WM_APP, 0, 0), 0) << "without a handler DefWindowProc answers";
 
   DestroyWindow(main_);
-  EXPECT_EQ(speechRecoWindow(), nullptr);
+  EXPECT_EQ(recognition_.handle(), nullptr);
+}
+
+// Once the window is gone, shut-down gives back both window classes and the
+// class icons; a later window registers and loads them afresh.
+TEST_F(Win32BackendTest, ShutDownGivesBackTheClassesAndIcons) {
+  const auto bigIcon = reinterpret_cast<HICON>(GetClassLongPtrW(main_, GCLP_HICON));
+  const auto smallIcon = reinterpret_cast<HICON>(GetClassLongPtrW(main_, GCLP_HICONSM));
+  ICONINFO info{};
+  ASSERT_TRUE(GetIconInfo(bigIcon, &info));
+  DeleteObject(info.hbmColor);
+  DeleteObject(info.hbmMask);
+  DestroyWindow(main_);
+  windows_.shutDownPlatform();
+
+  WNDCLASSEXW registered{};
+  registered.cbSize = sizeof registered;
+  for (const wchar_t* name : {L"QiduoWindow", L"QiduoSpeechReco"}) {
+    EXPECT_FALSE(GetClassInfoExW(GetModuleHandleW(nullptr), name, &registered)) << name;
+  }
+  for (HICON icon : {bigIcon, smallIcon}) {
+    EXPECT_FALSE(GetIconInfo(icon, &info)) << "icon destroyed";
+  }
+
+  ASSERT_TRUE(windows_.createWindow(description_));
+  main_ = mainWindowHandle();
+  ASSERT_NE(main_, nullptr);
+  EXPECT_NE(GetClassLongPtrW(main_, GCLP_HICON), 0);
 }
 
 // The current directory becomes the program's folder, and OLE is initialised
@@ -247,7 +277,8 @@ TEST(Win32PlatformTest, PreparationSetsTheDirectoryAndOle) {
   GetWindowsDirectoryW(windowsDirectory, MAX_PATH);
   ASSERT_TRUE(SetCurrentDirectoryW(windowsDirectory));
 
-  Win32WindowSystem windows;
+  Win32RecognitionWindow recognition;
+  Win32WindowSystem windows(recognition);
   windows.preparePlatform();
   wchar_t current[MAX_PATH] = {};
   GetCurrentDirectoryW(MAX_PATH, current);

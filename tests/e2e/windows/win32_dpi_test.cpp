@@ -109,7 +109,8 @@ class Win32DpiTest : public ::testing::Test {
   }
 
   WindowDescription description_{};
-  Win32WindowSystem windows_;
+  Win32RecognitionWindow recognition_;
+  Win32WindowSystem windows_{recognition_};
   HWND main_ = nullptr;
 };
 

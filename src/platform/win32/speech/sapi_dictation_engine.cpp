@@ -2,15 +2,12 @@
 // dictation, whose events arrive as WM_APP on 语音识别1's hidden window.
 #include "platform/win32/speech/sapi_dictation_engine.h"
 
-#include <memory>
 #include <new>
 #include <string>
 
 #include "platform/win32/handles.h"
 #include "platform/win32/speech/sapi_recognition_events.h"
-#include "platform/win32/speech/sapi_speech.h"
 #include "platform/win32/speech/sapi_tokens.h"
-#include "platform/win32/speech_reco_window.h"
 
 namespace {
 
@@ -41,18 +38,12 @@ ComPtr<ISpAudio> defaultAudioInput(SapiObjectFactory create) {
   return audio;
 }
 
-class SapiDictationSession;
-
-// The session whose context receives WM_APP; one at a time, as the control
-// has one window.
-SapiDictationSession* gActiveSession = nullptr;
-
-bool onSpeechRecoMessage(UINT message, WPARAM, LPARAM, LRESULT* result);
+}  // namespace
 
 class SapiDictationSession final : public DictationSession {
  public:
-  SapiDictationSession(RecognitionSink& sink, SapiObjectFactory create)
-      : sink_(sink), create_(create) {}
+  SapiDictationSession(SapiDictationEngine& engine, RecognitionSink& sink)
+      : engine_(engine), sink_(sink), create_(engine.create_) {}
   ~SapiDictationSession() override {
     clear();
     deactivate();
@@ -69,7 +60,8 @@ class SapiDictationSession final : public DictationSession {
     }
     HRESULT hr = chooseEngine(kEngineDescriptions[language]);
     if (SUCCEEDED(hr)) hr = recognizer_->CreateRecoContext(context_.put());
-    if (SUCCEEDED(hr)) hr = context_->SetNotifyWindowMessage(speechRecoWindow(), WM_APP, 0, 0);
+    if (SUCCEEDED(hr))
+      hr = context_->SetNotifyWindowMessage(engine_.window_.handle(), WM_APP, 0, 0);
     if (SUCCEEDED(hr)) hr = context_->SetInterest(kRecognitionEvents, kRecognitionEvents);
     if (SUCCEEDED(hr)) {
       ComPtr<ISpAudio> audio = defaultAudioInput(create_);
@@ -83,14 +75,14 @@ class SapiDictationSession final : public DictationSession {
       clear();
       return false;
     }
-    gActiveSession = this;
-    setSpeechRecoMessageHandler(&onSpeechRecoMessage);
+    engine_.active_ = this;
+    engine_.window_.setMessageHandler(&engine_);
     return true;
   }
 
   bool showUserTraining() override {
     if (!recognizer_) return false;
-    const HWND owner = GetParent(speechRecoWindow());  // MainWindow
+    const HWND owner = GetParent(engine_.window_.handle());  // MainWindow
     return SUCCEEDED(recognizer_->DisplayUI(owner, nullptr, SPDUI_UserTraining, nullptr, 0));
   }
 
@@ -118,9 +110,9 @@ class SapiDictationSession final : public DictationSession {
 
   // WM_APP from now on goes to the default window procedure.
   void deactivate() {
-    if (gActiveSession != this) return;
-    gActiveSession = nullptr;
-    setSpeechRecoMessageHandler(nullptr);
+    if (engine_.active_ != this) return;
+    engine_.active_ = nullptr;
+    engine_.window_.setMessageHandler(nullptr);
   }
 
   void clear() {
@@ -130,6 +122,7 @@ class SapiDictationSession final : public DictationSession {
   }
 
   ComApartment apartment_;  // first in, last out: outlives the engine objects
+  SapiDictationEngine& engine_;
   RecognitionSink& sink_;
   SapiObjectFactory create_;
   ComPtr<ISpRecognizer> recognizer_;
@@ -137,45 +130,25 @@ class SapiDictationSession final : public DictationSession {
   ComPtr<ISpRecoGrammar> grammar_;
 };
 
-bool onSpeechRecoMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
+bool SapiDictationEngine::onRecognitionMessage(UINT message, WPARAM, LPARAM, LRESULT* result) {
   if (message != WM_APP) return false;
-  if (gActiveSession != nullptr) {
+  if (active_ != nullptr) {
     // The sink outlives the session: it is 语音识别1 itself.
-    drainRecognitionEvents(
-        [] { return gActiveSession != nullptr ? gActiveSession->events() : nullptr; },
-        gActiveSession->sink());
+    drainRecognitionEvents([this] { return active_ != nullptr ? active_->events() : nullptr; },
+                           active_->sink());
   }
   *result = 1;
   return true;
 }
 
-class SapiDictationEngine final : public DictationEngine {
- public:
-  explicit SapiDictationEngine(SapiObjectFactory create) : create_(create) {}
-
-  DictationSession* start(int language, int engineKind, RecognitionSink& sink) override {
-    if (language < 0 || language > 1 || engineKind < 0 || engineKind > 1) return nullptr;
-    if (gActiveSession != nullptr) return nullptr;  // the window has room for one
-    auto* session = new (std::nothrow) SapiDictationSession(sink, create_);
-    if (session == nullptr) return nullptr;
-    if (!session->begin(language, engineKind)) {
-      delete session;
-      return nullptr;
-    }
-    return session;
+DictationSession* SapiDictationEngine::start(int language, int engineKind, RecognitionSink& sink) {
+  if (language < 0 || language > 1 || engineKind < 0 || engineKind > 1) return nullptr;
+  if (active_ != nullptr) return nullptr;  // the window has room for one
+  auto* session = new (std::nothrow) SapiDictationSession(*this, sink);
+  if (session == nullptr) return nullptr;
+  if (!session->begin(language, engineKind)) {
+    delete session;
+    return nullptr;
   }
-
- private:
-  SapiObjectFactory create_;
-};
-
-}  // namespace
-
-DictationEngine& sapiDictationEngine() {
-  static SapiDictationEngine engine(createSapiObject);
-  return engine;
-}
-
-std::unique_ptr<DictationEngine> makeSapiDictationEngine(SapiObjectFactory create) {
-  return std::make_unique<SapiDictationEngine>(create);
+  return session;
 }

@@ -2,13 +2,11 @@
 // engine voice per EngineVoice, the first Chinese voice of the listing chosen.
 #include "platform/win32/speech/sapi_speech_synthesizer.h"
 
-#include <memory>
 #include <new>
 #include <string>
 
 #include "base/text_encoding.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/speech/sapi_speech.h"
 #include "platform/win32/speech/sapi_tokens.h"
 #include "platform/win32/speech/sapi_voice_choice.h"
 
@@ -60,32 +58,16 @@ class SapiEngineVoice final : public EngineVoice {
   ComPtr<ISpVoice> voice_;
 };
 
-class SapiSpeechSynthesizer final : public SpeechSynthesizer {
- public:
-  explicit SapiSpeechSynthesizer(SapiObjectFactory create) : create_(create) {}
-
-  EngineVoice* createEngineVoice() override {
-    auto* voice = new (std::nothrow) SapiEngineVoice(create_);
-    if (voice == nullptr) return nullptr;
-    if (!voice->bind()) {
-      delete voice;  // its COM initialisation goes with it
-      return nullptr;
-    }
-    return voice;
-  }
-  void destroyEngineVoice(EngineVoice* voice) override { delete voice; }
-
- private:
-  SapiObjectFactory create_;
-};
-
 }  // namespace
 
-SpeechSynthesizer& sapiSpeechSynthesizer() {
-  static SapiSpeechSynthesizer synthesizer(createSapiObject);
-  return synthesizer;
+EngineVoice* SapiSpeechSynthesizer::createEngineVoice() {
+  auto* voice = new (std::nothrow) SapiEngineVoice(create_);
+  if (voice == nullptr) return nullptr;
+  if (!voice->bind()) {
+    delete voice;  // its COM initialisation goes with it
+    return nullptr;
+  }
+  return voice;
 }
 
-std::unique_ptr<SpeechSynthesizer> makeSapiSpeechSynthesizer(SapiObjectFactory create) {
-  return std::make_unique<SapiSpeechSynthesizer>(create);
-}
+void SapiSpeechSynthesizer::destroyEngineVoice(EngineVoice* voice) { delete voice; }

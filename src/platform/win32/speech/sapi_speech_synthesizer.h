@@ -1,10 +1,17 @@
-// The SAPI speech synthesizer over a given maker of SAPI objects, so that
-// tests can stand a fake in for the engine voice.
+// SpeechSynthesizer over SAPI's ISpVoice, given the maker of SAPI objects
+// (tests stand a fake in for the engine voice).
 #pragma once
-
-#include <memory>
 
 #include "base/speech_synthesizer.h"
 #include "platform/win32/speech/sapi_tokens.h"
 
-std::unique_ptr<SpeechSynthesizer> makeSapiSpeechSynthesizer(SapiObjectFactory create);
+class SapiSpeechSynthesizer final : public SpeechSynthesizer {
+ public:
+  explicit SapiSpeechSynthesizer(SapiObjectFactory create) : create_(create) {}
+
+  EngineVoice* createEngineVoice() override;
+  void destroyEngineVoice(EngineVoice* voice) override;
+
+ private:
+  SapiObjectFactory create_;
+};
