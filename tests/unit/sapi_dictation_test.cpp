@@ -7,7 +7,7 @@
 #include "base/text_encoding.h"
 #include "fakes/fake_sapi_world.h"
 #include "fakes/fake_speech_reco_window.h"
-#include "platform/win32/speech/sapi_dictation_engine.h"
+#include "platform/win32/dictation/dictation_engine.h"
 
 namespace {
 

@@ -1,9 +1,8 @@
-#include "platform/win32/speech/sapi_recognition_events.h"
-
 #include <gtest/gtest.h>
 
 #include "base/text_encoding.h"
 #include "fakes/fake_sapi.h"
+#include "platform/win32/dictation/recognition_events.h"
 
 namespace {
 

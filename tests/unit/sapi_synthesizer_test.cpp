@@ -5,7 +5,7 @@
 
 #include "base/gbk_literals.h"
 #include "fakes/fake_sapi_world.h"
-#include "platform/win32/speech/sapi_speech_synthesizer.h"
+#include "platform/win32/speech/synthesizer.h"
 
 namespace {
 

@@ -1,10 +1,9 @@
-#include "platform/win32/speech/sapi_tokens.h"
-
 #include <gtest/gtest.h>
 
 #include "base/text_encoding.h"
 #include "fakes/fake_sapi.h"
-#include "platform/win32/speech/sapi_voice_choice.h"
+#include "platform/win32/sapi/tokens.h"
+#include "platform/win32/speech/voice_choice.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
 #include "fakes/fake_speech_reco_window.h"
-#include "platform/win32/speech/sapi_dictation_engine.h"
-#include "platform/win32/speech/sapi_speech_synthesizer.h"
+#include "platform/win32/dictation/dictation_engine.h"
+#include "platform/win32/speech/synthesizer.h"
 #include "speech/voice.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // be created, so the tests can see start-up's fatal path end to end.
 #include <windows.h>
 
-#include "platform/win32/win32_program.h"
+#include "platform/win32/program.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "base/identities.h"
 #include "driver_support.h"
 #include "platform/win32/recognition_window.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/window_system.h"
 
 namespace {
 

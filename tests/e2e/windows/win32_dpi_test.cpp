@@ -9,7 +9,7 @@
 #include "app/main_window.h"
 #include "dpi_support.h"
 #include "driver_support.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/window_system.h"
 
 namespace {
 

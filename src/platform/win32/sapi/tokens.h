@@ -31,7 +31,6 @@ LANGID userInterfaceLanguage();
 // when the token has no such value, its default value. The result is the
 // token's answer; `description` holds the CoTaskMem string on success.
 HRESULT tokenDescription(ISpObjectToken* token, LANGID language, CoTaskMemText& description);
-HRESULT tokenDescription(ISpObjectToken* token, CoTaskMemText& description);
 
 // GBK (code page 936) form of a UTF-16 string from SAPI; empty for null.
 std::string sapiTextToGbk(const wchar_t* text);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "base/speech_synthesizer.h"
-#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/sapi/tokens.h"
 
 class SapiSpeechSynthesizer final : public SpeechSynthesizer {
  public:

@@ -1,13 +1,13 @@
 // DictationEngine over SAPI: a shared or in-process recognizer with general
 // dictation, whose events arrive as WM_APP on 语音识别1's hidden window.
-#include "platform/win32/speech/sapi_dictation_engine.h"
+#include "platform/win32/dictation/dictation_engine.h"
 
 #include <new>
 #include <string>
 
+#include "platform/win32/dictation/recognition_events.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/speech/sapi_recognition_events.h"
-#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/sapi/tokens.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/win32/win32_program.h"
+#include "platform/win32/program.h"
 
 #include "app/start_program.h"
 #include "base/fatal_error.h"

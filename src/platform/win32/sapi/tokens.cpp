@@ -1,4 +1,4 @@
-#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/sapi/tokens.h"
 
 #include <cwchar>
 #include <string_view>
@@ -48,10 +48,6 @@ HRESULT tokenDescription(ISpObjectToken* token, LANGID language, CoTaskMemText& 
   if (hr == kValueNotFound) hr = token->GetStringValue(nullptr, description.put());
   if (FAILED(hr)) description.reset();
   return hr;
-}
-
-HRESULT tokenDescription(ISpObjectToken* token, CoTaskMemText& description) {
-  return tokenDescription(token, userInterfaceLanguage(), description);
 }
 
 std::string sapiTextToGbk(const wchar_t* text) {

@@ -1,4 +1,4 @@
-#include "platform/win32/speech/sapi_voice_choice.h"
+#include "platform/win32/speech/voice_choice.h"
 
 #include "speech/voice_selection.h"
 

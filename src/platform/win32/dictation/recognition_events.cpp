@@ -1,9 +1,9 @@
-#include "platform/win32/speech/sapi_recognition_events.h"
+#include "platform/win32/dictation/recognition_events.h"
 
 #include <cstring>
 
 #include "platform/win32/handles.h"
-#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/sapi/tokens.h"
 
 void clearSpeechEvent(SPEVENT& event) {
   if (event.lParam != 0) {

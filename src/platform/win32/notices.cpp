@@ -1,8 +1,6 @@
-#include "platform/win32/win32_services.h"
+#include "platform/win32/notices.h"
 
 #include <windows.h>
-// After windows.h, which it needs.
-#include <shellapi.h>
 
 #include <string>
 
@@ -16,20 +14,6 @@ int Win32Notices::showNotice(TextValue text) {
   // the box is up. Only OK exists, so every answer is button 0.
   MessageBoxW(nullptr, wideText.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL);
   return 0;
-}
-
-void Win32Browser::openWebSite(TextValue url) {
-  const std::wstring wideUrl = wideFromGbk(url);
-  // An Internet Explorer window, if any, only owns what the shell may show;
-  // the user's default browser opens the URL. The result is not examined.
-  HWND owner = FindWindowExW(nullptr, nullptr, nullptr, L"Microsoft Internet Explorer");
-  ShellExecuteW(owner, L"open", wideUrl.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-}
-
-LocalTime Win32Clock::now() {
-  SYSTEMTIME time{};
-  GetLocalTime(&time);
-  return LocalTime{time.wYear, time.wMonth, time.wDay, time.wHour, time.wMinute, time.wSecond};
 }
 
 void presentFatalErrorBox(TextValue text, TextValue caption) {

@@ -1,7 +1,7 @@
 // MainWindow on Win32: a fixed-size captioned window with EDIT and BUTTON
 // controls, its own Tab/Shift+Tab/Esc handling in the message loop, and the
 // hidden window of the recognition control.
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/window_system.h"
 
 #include <algorithm>
 #include <string>

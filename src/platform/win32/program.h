@@ -2,11 +2,13 @@
 // place, the program runs, and it is shut down.
 #pragma once
 
+#include "platform/win32/browser.h"
+#include "platform/win32/clock.h"
+#include "platform/win32/dictation/dictation_engine.h"
+#include "platform/win32/notices.h"
 #include "platform/win32/recognition_window.h"
-#include "platform/win32/speech/sapi_dictation_engine.h"
-#include "platform/win32/speech/sapi_speech_synthesizer.h"
-#include "platform/win32/win32_services.h"
-#include "platform/win32/win32_window_system.h"
+#include "platform/win32/speech/synthesizer.h"
+#include "platform/win32/window_system.h"
 
 class WindowSystem;
 

@@ -3,7 +3,7 @@
 // "中文"), else SAPI's default voice.
 #pragma once
 
-#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/sapi/tokens.h"
 
 // The first token of the listing that names Chinese, or null for the
 // default voice; the tokens after it are not read.

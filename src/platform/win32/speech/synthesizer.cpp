@@ -1,14 +1,14 @@
 // SpeechSynthesizer over SAPI's ISpVoice: one COM initialisation and one
 // engine voice per EngineVoice, the first Chinese voice of the listing chosen.
-#include "platform/win32/speech/sapi_speech_synthesizer.h"
+#include "platform/win32/speech/synthesizer.h"
 
 #include <new>
 #include <string>
 
 #include "base/text_encoding.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/speech/sapi_tokens.h"
-#include "platform/win32/speech/sapi_voice_choice.h"
+#include "platform/win32/sapi/tokens.h"
+#include "platform/win32/speech/voice_choice.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "base/dictation_engine.h"
 #include "platform/win32/recognition_window.h"
-#include "platform/win32/speech/sapi_tokens.h"
+#include "platform/win32/sapi/tokens.h"
 
 class SapiDictationSession;
 
