@@ -1,339 +1,39 @@
 """End-to-end cases of the Linux program.
 
 Exact texts, extents and focus come from AT-SPI; keys and clicks are real X
-input through XTest (xdotool). Run by run-case.sh inside a private X server
-and D-Bus session:
+input through XTest (xdotool), with the helpers of the harness package. Run
+by run-case.sh inside a private X server and D-Bus session:
 
     driver.py CASE
 
 Every wait is bounded; every program started here is killed at exit.
 """
 
-import array
-import atexit
-import glob
 import os
 import re
-import signal
-import subprocess
 import sys
 import time
 
 import pyatspi
-from gi.repository import Gio, GLib
 
-EXE = os.environ.get("QIDUO_EXE", "")
-FAULT_EXE = os.environ.get("QIDUO_FAULT_EXE", "")
-WITH_WM = os.environ.get("QIDUO_E2E_WM") == "1"
-URL_LOG = os.environ.get("BROWSER_LOG", "")
-# Under valgrind the program runs behind this command and every wait is
-# stretched by QIDUO_E2E_SLOW.
-WRAPPER = os.environ.get("QIDUO_E2E_WRAPPER", "").split()
-SLOW = float(os.environ.get("QIDUO_E2E_SLOW", "1"))
+from harness.actions import (answer_and_wait_for_speech, answers_name_and_closes, ask,
+                             check_control_rectangles, check_window_place, clear_edit_box,
+                             dismiss_by, open_notice, paste, takes_input_again, type_text)
+from harness.atspi import descendant_roles, find_button, iter_buttons, label_texts
+from harness.audio import (SPEECH_PROBE, SinkRecording, kill_sound_server, play_into_microphone,
+                           pulse_streams, recording_streams, speech_match, speech_workdir)
+from harness.checks import CaseFailed, check, pump, stays, wait_for
+from harness.commands import run
+from harness.layout import CENTRED, CONTROLS, WINDOW_SIZE
+from harness.program import (DICTATION_EXE, EXE, FAULT_EXE, NOTICE_EXE, Program, WRAPPER,
+                             pinned_clock_environment)
+from harness.texts import (HOME_PAGE_URL, LONG_REPLY_PHRASE, NEAR_MISSES, NOT_A_PHRASE, PHRASES,
+                           REPLY, REPLY_PHRASE, URL, URL_PHRASE, URL_REPLY)
+from harness.urls import check_url_handler, recorded_urls
+from harness.x11 import (WITH_WM, active_xwindow, click_at, click_centre, frame_rectangle, key,
+                         wait_window_titles, xproperty, xwindow_geometry, xwindow_title)
+from harness.run import run_case
 
-# Xvfb's screen is 1024x768 (run-case.sh).
-WINDOW_SIZE = (532, 250)
-# (1024 - 532) / 2, (768 - 250) / 2
-CENTRED = (246, 259)
-
-# Each visible control: accessible role, name and rectangle in the window.
-CONTROLS = {
-    # The edit box has no caption; its name says what to type.
-    "编辑框1": ("text", "输入一句话，然后点击确定", (120, 16, 240, 40)),
-    "按钮1": ("push button", "确定", (208, 104, 104, 48)),
-    "按钮2": ("push button", "语音识别", (336, 88, 56, 32)),
-}
-
-
-class CaseFailed(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise CaseFailed(message)
-
-
-def pump(seconds=0.0):
-    """Lets libatspi see the events that update its cache."""
-    context = GLib.MainContext.default()
-    end = time.monotonic() + seconds
-    while True:
-        while context.iteration(False):
-            pass
-        if time.monotonic() >= end:
-            return
-        time.sleep(0.01)
-
-
-def wait_for(what, predicate, timeout=5.0):
-    timeout *= SLOW
-    end = time.monotonic() + timeout
-    last_error = None
-    while True:
-        pump()
-        try:
-            value = predicate()
-            if value:
-                return value
-        except Exception as error:  # a widget going away mid-query
-            last_error = error
-        if time.monotonic() >= end:
-            detail = f" (last error: {last_error})" if last_error else ""
-            raise CaseFailed(f"timed out after {timeout:.1f} s waiting for {what}{detail}")
-        time.sleep(0.01)
-
-
-def stays(what, predicate, seconds):
-    """Checks that predicate holds for the whole period."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        pump()
-        check(predicate(), f"{what} no longer held")
-        time.sleep(0.02)
-
-
-# ---------------------------------------------------------------- X helpers
-
-def run(*command, timeout=10):
-    return subprocess.run(command, capture_output=True, text=True, timeout=timeout, check=False)
-
-
-def key(*keys):
-    result = run("xdotool", "key", "--delay", "30", *keys)
-    check(result.returncode == 0, f"xdotool key {keys}: {result.stderr}")
-
-
-def click_at(x, y):
-    # mousemove --sync hangs when the pointer is already there: no --sync.
-    result = run("xdotool", "mousemove", str(x), str(y), "click", "1")
-    check(result.returncode == 0, f"xdotool click: {result.stderr}")
-
-
-def click_centre(accessible):
-    e = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    click_at(e.x + e.width // 2, e.y + e.height // 2)
-
-
-def xwindow_geometry(window_id):
-    out = run("xwininfo", "-id", str(window_id)).stdout
-    fields = {}
-    for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
-        m = re.search(rf"{label}:\s+(-?\d+)", out)
-        check(m is not None, f"xwininfo gave no {label}: {out}")
-        fields[label] = int(m.group(1))
-    return (fields["Absolute upper-left X"], fields["Absolute upper-left Y"],
-            fields["Width"], fields["Height"])
-
-
-def xproperty(window_id, name):
-    return run("xprop", "-id", str(window_id), name).stdout.strip()
-
-
-def xwindow_title(window_id):
-    """The window's title as the window manager reads it (UTF-8)."""
-    result = run("xdotool", "getwindowname", str(window_id))
-    check(result.returncode == 0, f"no window {window_id}: {result.stderr}")
-    return result.stdout.rstrip("\n")
-
-
-def wait_window_titles(program, expected):
-    """Waits until the program's visible X windows carry exactly these titles.
-    A dialog is on the accessibility bus as soon as GTK makes it, but under a
-    window manager its X window is viewable only once the manager has mapped
-    it, a moment later."""
-    seen = []
-
-    def titles():
-        seen[:] = sorted(xwindow_title(w) for w in program.xwindows())
-        return seen == sorted(expected)
-    try:
-        wait_for(f"the window titles {sorted(expected)}", titles)
-    except CaseFailed as failure:
-        raise CaseFailed(f"{failure}; last seen {seen}") from None
-
-
-def active_xwindow():
-    """The window manager's active window, or None."""
-    result = run("xdotool", "getactivewindow")
-    return int(result.stdout) if result.returncode == 0 and result.stdout.strip() else None
-
-
-def frame_rectangle(window_id):
-    """The outer frame: the client plus _NET_FRAME_EXTENTS when a WM set them."""
-    x, y, w, h = xwindow_geometry(window_id)
-    out = xproperty(window_id, "_NET_FRAME_EXTENTS")
-    m = re.search(r"=\s*(\d+), (\d+), (\d+), (\d+)", out)
-    if m is None:
-        return (x, y, w, h)
-    left, right, top, bottom = (int(v) for v in m.groups())
-    return (x - left, y - top, w + left + right, h + top + bottom)
-
-
-# ----------------------------------------------------------- the program
-
-_programs = []
-
-
-def _stop_programs():
-    for program in _programs:
-        if program.poll() is None:
-            program.kill()
-            program.wait()
-
-
-atexit.register(_stop_programs)
-signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-
-
-class Program:
-    def __init__(self, exe=None, env=None, cwd=None, argv=None):
-        # valgrind runs the program in its own process: the PID stays the same.
-        command = argv or WRAPPER + [exe or EXE]
-        self.proc = subprocess.Popen(command, env=env, cwd=cwd, stdout=subprocess.PIPE,
-                                     stderr=subprocess.PIPE)
-        _programs.append(self.proc)
-        self._app = None
-
-    def running(self):
-        return self.proc.poll() is None
-
-    def wait_exit(self, timeout=5.0):
-        timeout *= SLOW
-        try:
-            return self.proc.wait(timeout)
-        except subprocess.TimeoutExpired:
-            raise CaseFailed(f"the program did not end within {timeout:.1f} s")
-
-    def stderr(self):
-        return self.proc.stderr.read().decode("utf-8", "replace")
-
-    def app(self):
-        if self._app is None:
-            def find():
-                for candidate in pyatspi.Registry.getDesktop(0):
-                    if candidate is not None and candidate.get_process_id() == self.proc.pid:
-                        return candidate
-                return None
-            self._app = wait_for("the program on the accessibility bus", find, 10)
-        return self._app
-
-    def top_levels(self, roles):
-        return [w for w in self.app() if w is not None and w.getRoleName() in roles
-                and w.getState().contains(pyatspi.STATE_SHOWING)]
-
-    def main_window(self):
-        return wait_for("MainWindow", lambda: self.top_levels(("frame",)) or None)[0]
-
-    def dialog(self, timeout=5.0):
-        return wait_for("a message box",
-                        lambda: self.top_levels(("alert", "dialog")) or None, timeout)[0]
-
-    def no_dialog(self):
-        return not self.top_levels(("alert", "dialog"))
-
-    def controls(self):
-        """编辑框1, 按钮1 and 按钮2 by role and name, plus every other child."""
-        panel = self.main_window()[0]
-        found, others = {}, []
-        for child in panel:
-            match = [n for n, (role, name, _) in CONTROLS.items()
-                     if child.getRoleName() == role and child.name == name]
-            if match:
-                found[match[0]] = child
-            else:
-                others.append(child)
-        check(set(found) == set(CONTROLS), f"controls found: {sorted(found)}")
-        return found, others
-
-    def control(self, name):
-        return self.controls()[0][name]
-
-    def xwindows(self):
-        out = run("xdotool", "search", "--onlyvisible", "--pid", str(self.proc.pid)).stdout
-        return [int(w) for w in out.split()]
-
-    def main_xwindow(self):
-        def find():
-            ids = [w for w in self.xwindows() if xwindow_title(w) == ""]
-            return ids[0] if len(ids) == 1 else None
-        return wait_for("MainWindow's X window", find)
-
-    def edit_text(self):
-        return self.control("编辑框1").queryText().getText(0, -1)
-
-    def focused(self):
-        found, others = self.controls()
-        names = [n for n, c in found.items() if c.getState().contains(pyatspi.STATE_FOCUSED)]
-        names += ["other"] * sum(o.getState().contains(pyatspi.STATE_FOCUSED) for o in others)
-        return names
-
-
-def label_texts(accessible):
-    texts = []
-    for child in accessible:
-        if child is None:
-            continue
-        if child.getRoleName() == "label":
-            texts.append(child.queryText().getText(0, -1))
-        texts += label_texts(child)
-    return texts
-
-
-def descendant_roles(accessible):
-    roles = set()
-    for child in accessible:
-        if child is not None:
-            roles.add(child.getRoleName())
-            roles |= descendant_roles(child)
-    return roles
-
-
-def find_button(accessible, names):
-    for child in accessible:
-        if child is None:
-            continue
-        if child.getRoleName() == "push button" and child.name in names:
-            return child
-        found = find_button(child, names)
-        if found is not None:
-            return found
-    return None
-
-
-def type_text(program, text):
-    """Types through the keyboard: ASCII in one go, other characters one by
-    one. xdotool remaps a spare keycode for each of those and undoes the
-    remap after the delay; now and then the program reads the key after the
-    remap is gone and gets another character: what arrived instead is taken
-    back and the character typed again (at most three times)."""
-    for part in re.findall(r"[\x20-\x7e]+|[^\x20-\x7e]", text):
-        before = program.edit_text()
-        delay = "20" if part.isascii() else "120"
-        for attempt in range(3):
-            result = run("xdotool", "type", "--delay", delay, part)
-            check(result.returncode == 0, f"xdotool type: {result.stderr}")
-            try:
-                wait_for(f"{part!r} in 编辑框1",
-                         lambda: program.edit_text() == before + part, 2.0 if attempt < 2 else 5.0)
-                break
-            except CaseFailed:
-                check(attempt < 2 and not part.isascii(),
-                      f"{part!r} did not arrive: 编辑框1 holds {program.edit_text()!r}")
-            while program.edit_text() != before and program.edit_text().startswith(before):
-                key("BackSpace")
-                pump(0.05)
-            check(program.edit_text() == before, f"编辑框1 holds {program.edit_text()!r}")
-
-
-def check_window_place(program, expected, timeout=5.0):
-    """MainWindow's outer frame at expected (x, y, w, h)."""
-    window = program.main_xwindow()
-    wait_for(f"the frame at {expected} (it is at {frame_rectangle(window)})",
-             lambda: frame_rectangle(window) == expected, timeout)
-
-
-# ------------------------------------------------------------------ cases
 
 def case_window_place_no_wm():
     program = Program()
@@ -396,22 +96,6 @@ def case_frame_openbox():
     x, y, w, _ = frame_rectangle(window)
     click_at(x + w - 10, y + 10)
     check(program.wait_exit() == 0, "exit status after the close button")
-
-
-def check_control_rectangles(program):
-    # The window's panel is its client area, inside any frame.
-    client = program.main_window()[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    found, others = program.controls()
-    for name, (_, _, (x, y, w, h)) in CONTROLS.items():
-        e = found[name].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        got = (e.x - client.x, e.y - client.y, e.width, e.height)
-        check(got == (x, y, w, h), f"{name} is at {got}, not {(x, y, w, h)}")
-        check(found[name].getState().contains(pyatspi.STATE_SHOWING), f"{name} is not shown")
-    # 语音识别1 is on the window but never shown nor focusable.
-    for other in others:
-        state = other.getState()
-        check(not state.contains(pyatspi.STATE_SHOWING), f"{other.getRoleName()} is shown")
-        check(not state.contains(pyatspi.STATE_FOCUSABLE), f"{other.getRoleName()} is focusable")
 
 
 def case_controls():
@@ -580,70 +264,6 @@ def case_negative_control():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
-# ---------------------------------------------------------- notices, URLs
-
-# The notice probe shows whatever the edit box holds (the empty text too).
-NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
-REPLY_PHRASE, REPLY = "你的名字是", "我是奇朵"
-URL_PHRASE, URL_REPLY, URL = "打开必应", "好的", "http://www.bing.com"
-OK_NAMES = ("OK", "_OK", "确定", "确定(O)")
-
-
-def open_notice(program, phrase, expected_text, by_keyboard=False):
-    """Types the phrase, clicks 确定 (or presses Space on it) and returns the
-    notice, checked to be captioned "信息：" with the exact text, no icon and
-    one OK button."""
-    type_text(program, phrase)
-    if by_keyboard:
-        key("Tab")
-        wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
-        key("space")
-    else:
-        click_centre(program.control("按钮1"))
-    box = program.dialog()
-    check(box.name == "信息：", f"accessible name {box.name!r}")
-    wait_window_titles(program, ["", "信息："])
-    texts = label_texts(box)
-    check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
-          f"notice text {texts!r}, not {expected_text!r}")
-    kinds = descendant_roles(box)
-    check(not kinds & {"icon", "image"}, f"the notice has an icon: {kinds}")
-    ok = find_button(box, OK_NAMES)
-    check(ok is not None, "no OK button")
-    check(sum(1 for _ in iter_buttons(box)) == 1, "more than one button")
-    return box
-
-
-def iter_buttons(node):
-    for child in node:
-        if child is None:
-            continue
-        if child.getRoleName() == "push button":
-            yield child
-        yield from iter_buttons(child)
-
-
-def takes_input_again(program):
-    """After a notice: no box left, the program runs, and keys reach 编辑框1."""
-    wait_for("the notice to close", program.no_dialog)
-    check(program.running(), "the program ended")
-    before = program.edit_text()
-    focus = program.focused()
-    if focus != ["编辑框1"]:
-        click_centre(program.control("编辑框1"))
-        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
-    key("End")  # the click put the caret where it landed
-    type_text(program, "k")
-    check(program.edit_text() == before + "k", "the keys did not reach 编辑框1")
-
-
-def dismiss_by(box, way):
-    if way == "OK":
-        click_centre(find_button(box, OK_NAMES))
-    else:
-        key(way)
-
-
 def case_notice_caption_and_text():
     program = Program()
     box = open_notice(program, REPLY_PHRASE, REPLY)
@@ -784,23 +404,6 @@ def case_notice_close_button_openbox():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
-def check_url_handler(expected_present):
-    handler = Gio.AppInfo.get_default_for_uri_scheme("http")
-    if expected_present:
-        check(handler is not None and handler.get_id() == "qiduo-url-recorder.desktop",
-              f"the URL recorder is not the http handler: {handler and handler.get_id()}")
-    else:
-        check(handler is None, f"an http handler exists: {handler and handler.get_id()}")
-
-
-def recorded_urls():
-    try:
-        with open(URL_LOG, encoding="utf-8") as log:
-            return log.read().splitlines()
-    except FileNotFoundError:
-        return []
-
-
 def case_navigation_url():
     check_url_handler(True)
     program = Program()
@@ -831,45 +434,6 @@ def case_navigation_no_handler():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
-# ------------------------------------------------------ the conversation
-
-HOME_PAGE_URL = os.environ.get("QIDUO_HOME_PAGE_URL", "")
-# The clock stands still at a Sunday morning for the clock replies.
-PINNED_TIME = "2026-03-15 09:07:05"
-PHRASES = [
-    ("你的性别是", "你觉得呢？", None),
-    ("现在几点了", "现在9点", None),
-    ("现在周几", "现在周1", None),  # Sunday is 1
-    ("现在的准确时间", "现在是2026年3月15日9时7分5秒", None),
-    ("你的名字是", "我是奇朵", None),
-    ("打开百度", "好的", "http://www.baidu.com"),
-    ("打开谷歌", "好的", "http://www.google.com"),
-    ("打开360搜索", "好的", "http://www.so.com"),
-    ("打开必应", "好的", "http://www.bing.com"),
-    ("打开本软件网址", "好的", HOME_PAGE_URL),
-]
-# Texts close to a phrase that must answer nothing.
-NEAR_MISSES = ["现在几点了 ", "现在几点了？", "打开３６０搜索", " 你的名字是", "打开必应。", ""]
-
-
-def pinned_clock_environment():
-    env = dict(os.environ)
-    libraries = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
-    check(libraries, "libfaketime is not installed (package faketime)")
-    env.update(LD_PRELOAD=libraries[0], FAKETIME=PINNED_TIME, TZ="UTC",
-               # GTK's timers keep running on the real monotonic clock.
-               FAKETIME_DONT_FAKE_MONOTONIC="1")
-    return env
-
-
-def clear_edit_box(program):
-    if program.focused() != ["编辑框1"]:
-        click_centre(program.control("编辑框1"))
-        wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
-    key("ctrl+a", "BackSpace")
-    wait_for("an empty 编辑框1", lambda: program.edit_text() == "")
-
-
 def case_ten_phrases():
     check_url_handler(True)
     check(re.fullmatch(r"http://www\.[^/]+/", HOME_PAGE_URL), f"home page {HOME_PAGE_URL!r}")
@@ -896,26 +460,6 @@ def case_ten_phrases():
               lambda: program.no_dialog() and recorded_urls() == urls, 0.7)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
-
-# ---------------------------------------------------------------- dictation
-
-# Run inside tests/support/with-pulse-session.sh: the default source hears what is
-# played into the mic_feed sink. Recordings of real speech, never synthesised.
-DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
-SPEECH_DATA = "/usr/share/pocketsphinx/test/data"
-
-
-def recording_streams():
-    result = run("pactl", "list", "short", "source-outputs", timeout=5)
-    check(result.returncode == 0, f"pactl: {result.stderr}")
-    return len([line for line in result.stdout.splitlines() if line.strip()])
-
-
-def play_into_microphone(name):
-    player = subprocess.Popen(["paplay", "-d", "mic_feed", "--raw", "--format=s16le",
-                               "--rate=16000", "--channels=1", f"{SPEECH_DATA}/{name}"])
-    _programs.append(player)
-    return player
 
 
 def start_dictation(program):
@@ -998,116 +542,6 @@ def case_dictation_without_audio_server():
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
-# ------------------------------------------------------------ speech (--pulse)
-
-SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
-SPEECH_RATE = 22050
-
-
-class SinkRecording:
-    """Records the null sink "speaker" (raw s16le mono) while it is open."""
-
-    def __init__(self, path):
-        self.path = path
-        self._file = open(path, "wb")
-        self.proc = subprocess.Popen(
-            ["parec", "-d", "speaker.monitor", "--latency-msec=20", "--format=s16le",
-             f"--rate={SPEECH_RATE}", "--channels=1", "--raw"],
-            stdout=self._file, stderr=subprocess.DEVNULL)
-        _programs.append(self.proc)
-        # What has been read of the file so far, and what is known of it: the
-        # cases poll the recording every 10 ms while a reply plays, and
-        # reading and scanning all of it each time kept most of a core busy
-        # beside the program and the sound server.
-        self._pcm = array.array("h")
-        self._bytes_read = 0
-        self._loud_samples = 0
-        self._last_loud = None
-        # Recording once the first block is in the file (the sink's monitor
-        # delivers one every 20 ms): a fixed pause could miss the start of a
-        # reply from a program that is quicker than parec on a loaded machine.
-        wait_for("the recorder's first block",
-                 lambda: self.proc.poll() is None and os.path.getsize(path) > 0, 10)
-
-    def stop(self):
-        # What the sink has played is still on its way through the monitor:
-        # the recording ends once 300 ms more have reached the file, however
-        # slowly the machine hands them over.
-        target = os.path.getsize(self.path) + SPEECH_RATE * 2 * 3 // 10
-        wait_for("the recorder's last blocks",
-                 lambda: self.proc.poll() is not None or os.path.getsize(self.path) >= target, 10)
-        self.proc.terminate()
-        self.proc.wait(5)
-        self._file.close()
-
-    def _read_new(self):
-        """Reads what the recorder added since the last call."""
-        with open(self.path, "rb") as raw:
-            raw.seek(self._bytes_read)
-            data = raw.read()
-        data = data[:len(data) // 2 * 2]
-        self._bytes_read += len(data)
-        new = array.array("h")
-        new.frombytes(data)
-        if sys.byteorder == "big":
-            new.byteswap()
-        start = len(self._pcm)
-        self._pcm.extend(new)
-        for i, sample in enumerate(new):
-            if abs(sample) > 1000:
-                self._loud_samples += 1
-                self._last_loud = start + i
-
-    def samples(self):
-        """Everything recorded so far (a copy)."""
-        self._read_new()
-        return array.array("h", self._pcm)
-
-    def loud_seconds(self):
-        self._read_new()
-        return self._loud_samples / SPEECH_RATE
-
-    def wait_until_quiet(self, quiet=0.5, timeout=15):
-        """Until something was heard and the recording has been silent for
-        QUIET seconds since: a reply has played to its end and reached the
-        file. (A fixed pause after the first sound cut the end of replies off
-        under PipeWire, whose 2048-sample quanta delay the monitor.)"""
-        def ended():
-            self._read_new()
-            last = self._last_loud
-            return last is not None and (len(self._pcm) - 1 - last) / SPEECH_RATE >= quiet
-        wait_for(f"{quiet} s of silence after the reply", ended, timeout)
-
-
-def speech_match(recording, texts):
-    """Best normalised cross-correlation of each text, as the program's voice
-    says it, with the recording (speech_probe capture + match)."""
-    references = []
-    for i, text in enumerate(texts):
-        path = f"{recording}.ref{i}"
-        result = run(SPEECH_PROBE, "capture", text, path)
-        check(result.returncode == 0, f"capture of {text!r} failed: {result.stderr}")
-        references.append(path)
-    result = run(SPEECH_PROBE, "match", recording, *references, timeout=30)
-    check(result.returncode == 0, f"match failed: {result.stderr}")
-    scores = [float(line.split()[1]) for line in result.stdout.splitlines()]
-    print(f"correlations {dict(zip(texts, scores))}")
-    return scores
-
-
-def speech_workdir():
-    return os.environ.get("XDG_RUNTIME_DIR", "/tmp")
-
-
-def ask(program, phrase):
-    """Puts the phrase into 编辑框1 (through AT-SPI: typing is not what these
-    cases test), clicks 确定 and returns the notice."""
-    program.control("编辑框1").queryEditableText().setTextContents(phrase)
-    wait_for(f"{phrase!r} in 编辑框1", lambda: program.edit_text() == phrase)
-    click_centre(program.control("按钮1"))
-    return program.dialog()
-
-
 def case_speech_reply_heard():
     check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
     recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
@@ -1156,39 +590,6 @@ def case_speech_close_while_speaking():
     # time to tear the window down.
     check(took < 4.0, f"closing took {took:.2f} s: the speech held it up")
     check(heard_after < 0.15, "the speech went on after the program ended")
-
-
-# ------------------------------------------------ bad input and faults
-
-NOT_A_PHRASE = "不是短语"
-
-
-def answers_name_and_closes(program):
-    """Still responsive afterwards: 你的名字是 answers, and Esc ends with 0."""
-    clear_edit_box(program)
-    box = open_notice(program, REPLY_PHRASE, REPLY)
-    dismiss_by(box, "Return")
-    wait_for("the notice to close", program.no_dialog)
-    key("Escape")
-    status = program.wait_exit()
-    check(status == 0, f"exit status {status} after Esc")
-    err = program.stderr()
-    check(err == "", f"the program wrote to stderr: {err[:2000]!r}")
-
-
-def paste(program, text):
-    """Puts text on the clipboard (owned by this process) and pastes it with
-    Ctrl+V into 编辑框1."""
-    import gi
-    gi.require_version("Gtk", "3.0")
-    gi.require_version("Gdk", "3.0")
-    from gi.repository import Gdk, Gtk
-    clipboard = Gtk.Clipboard.get(Gdk.SELECTION_CLIPBOARD)
-    clipboard.set_text(text, -1)
-    clipboard.store()
-    pump(0.1)
-    check(clipboard.wait_for_text() == text, "the clipboard does not hold the text")
-    key("ctrl+v")
 
 
 def case_long_paste():
@@ -1280,40 +681,6 @@ def case_input_while_notice_up():
     answers_name_and_closes(program)
 
 
-# Replies long enough to be still speaking a moment later.
-LONG_REPLY_PHRASE = "现在的准确时间"
-
-
-def pulse_streams(program, kind):
-    """The program's PulseAudio streams of a kind: sink-inputs (playing) or
-    source-outputs (recording)."""
-    out = run("pactl", "list", kind).stdout
-    return len(re.findall(rf'application\.process\.id = "{program.proc.pid}"', out))
-
-
-def pulse_server_pid():
-    with open(os.environ["QIDUO_E2E_PULSE_PID_FILE"], encoding="ascii") as f:
-        return int(f.read().split()[0])
-
-
-def answer_and_wait_for_speech(program, phrase):
-    """Clicks 确定 on the phrase, closes the notice and returns once the
-    program plays to the sound server."""
-    clear_edit_box(program)
-    type_text(program, phrase)
-    click_centre(program.control("按钮1"))
-    box = program.dialog()
-    dismiss_by(box, "Return")
-    wait_for("the notice to close", program.no_dialog)
-    wait_for("the reply to be spoken", lambda: pulse_streams(program, "sink-inputs") > 0, 10)
-
-
-def kill_sound_server():
-    pid = pulse_server_pid()
-    os.kill(pid, signal.SIGKILL)
-    wait_for("the sound server to end", lambda: not os.path.exists(f"/proc/{pid}"), 5)
-
-
 def case_audio_server_killed_while_speaking():
     program = Program()
     answer_and_wait_for_speech(program, LONG_REPLY_PHRASE)
@@ -1398,21 +765,6 @@ def case_valgrind_conversation():
 
 
 CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
-
-
-def run_case(cases, script):
-    """Runs the case named on the command line; the exit status of a case run."""
-    if len(sys.argv) != 2 or sys.argv[1] not in cases:
-        print(f"usage: {script} {{{','.join(sorted(cases))}}}", file=sys.stderr)
-        return 2
-    started = time.monotonic()
-    try:
-        cases[sys.argv[1]]()
-    except CaseFailed as failure:
-        print(f"FAIL {sys.argv[1]}: {failure}", file=sys.stderr)
-        return 1
-    print(f"PASS {sys.argv[1]} in {time.monotonic() - started:.2f} s")
-    return 0
 
 
 if __name__ == "__main__":
