@@ -1,5 +1,5 @@
 """Screenshots of the real Linux program for the README, taken with the
-end-to-end driver's helpers: the window with a phrase typed in, then the
+end-to-end harness's helpers: the window with a phrase typed in, then the
 notice answering it. Run inside an X session with a window manager and a
 private D-Bus session (tools/screenshots.sh does that):
 

@@ -12,6 +12,10 @@ from harness.checks import check, wait_for
 from harness.commands import run, started_processes
 
 
+SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
+SPEECH_RATE = 22050
+# Recordings of real speech, never synthesised, played into the mic_feed sink
+# whose monitor is the default source (tests/support/with-pulse-session.sh).
 SPEECH_DATA = "/usr/share/pocketsphinx/test/data"
 
 
@@ -26,10 +30,6 @@ def play_into_microphone(name):
                                "--rate=16000", "--channels=1", f"{SPEECH_DATA}/{name}"])
     started_processes.append(player)
     return player
-
-
-SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
-SPEECH_RATE = 22050
 
 
 class SinkRecording:

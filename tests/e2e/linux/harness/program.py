@@ -16,6 +16,10 @@ from harness.x11 import xwindow_title
 
 EXE = os.environ.get("QIDUO_EXE", "")
 FAULT_EXE = os.environ.get("QIDUO_FAULT_EXE", "")
+# The notice probe shows whatever the edit box holds (the empty text too).
+NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
+# The program with a handler on 语音识别1's recognized event that logs it.
+DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
 
 # Under valgrind the program runs behind this command and every wait is
 # stretched by QIDUO_E2E_SLOW.
@@ -105,10 +109,6 @@ class Program:
         return names
 
 
-# The notice probe shows whatever the edit box holds (the empty text too).
-NOTICE_EXE = os.environ.get("QIDUO_NOTICE_PROBE", "")
-
-
 def pinned_clock_environment():
     env = dict(os.environ)
     libraries = glob.glob("/usr/lib/*/faketime/libfaketime.so.1")
@@ -117,8 +117,3 @@ def pinned_clock_environment():
                # GTK's timers keep running on the real monotonic clock.
                FAKETIME_DONT_FAKE_MONOTONIC="1")
     return env
-
-
-# Run inside tests/support/with-pulse-session.sh: the default source hears what is
-# played into the mic_feed sink. Recordings of real speech, never synthesised.
-DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")

@@ -4,9 +4,9 @@ sink, sites opened at the URL recorder), then ends with 0. Its resident memory
 after the last answer is within 1 MiB of what it was after the first 50, and
 its open file descriptors and threads come back to their count after the
 first answer (in the same state of speech: while a reply is spoken, or once
-all have been). Run by run-case.sh --pulse --driver soak.py:
+all have been). Run by run-case.sh --pulse:
 
-    soak.py soak
+    driver.py soak
 
 QIDUO_SOAK_ANSWERS (default 500) is how many answers at least,
 QIDUO_SOAK_SECONDS (default 0) how long at least (tools/soak.sh runs an hour),
@@ -19,7 +19,6 @@ not grow for an hour.
 
 import os
 import re
-import sys
 import time
 
 import pyatspi
@@ -28,7 +27,6 @@ from harness.atspi import label_texts
 from harness.audio import pulse_streams
 from harness.checks import CaseFailed, check, wait_for
 from harness.program import Program
-from harness.run import run_case
 from harness.texts import HOME_PAGE_URL
 from harness.urls import check_url_handler, recorded_urls
 from harness.x11 import click_centre, key
@@ -206,10 +204,3 @@ def case_soak():
     key("Escape")
     status = program.wait_exit(5)
     check(status == 0, f"exit status {status}")
-
-
-CASES = {"soak": case_soak}
-
-
-if __name__ == "__main__":
-    sys.exit(run_case(CASES, "soak.py"))

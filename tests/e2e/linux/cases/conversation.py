@@ -3,7 +3,7 @@ keyboard into the real program, its notice read back, its reply heard at the
 private null sink after the notice was dismissed, and its site caught by the
 URL recorder after that. Run by run-conversation.sh:
 
-    conversation.py CASE
+    driver.py CASE
 
 The clock is pinned with libfaketime, which the program does not know about.
 It lets the running clock go on in the case where the hour turns while a
@@ -13,7 +13,6 @@ notice is up.
 import array
 import os
 import re
-import sys
 import time
 
 import harness.texts
@@ -23,7 +22,6 @@ from harness.checks import CaseFailed, check, pump, stays, wait_for
 from harness.commands import run
 from harness.listening import Recorder, heard_score, type_phrase, wait_for_speech
 from harness.program import Program, pinned_clock_environment
-from harness.run import run_case
 from harness.texts import HOME_PAGE_URL
 from harness.urls import check_url_handler, recorded_urls
 from harness.x11 import click_centre, key
@@ -198,10 +196,3 @@ def case_near_misses_silent():
     recording.stop()
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
-
-
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
-
-
-if __name__ == "__main__":
-    sys.exit(run_case(CASES, "conversation.py"))

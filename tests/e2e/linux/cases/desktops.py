@@ -3,7 +3,7 @@ desktop fonts and scales, input methods, GNOME's compositor (X11 and
 Wayland) and PipeWire. Run by run-desktop-case.sh, which sets the desktop up
 in a private session:
 
-    desktops.py CASE
+    driver.py CASE
 
 Built on the harness's helpers; every wait is bounded.
 """
@@ -11,12 +11,10 @@ Built on the harness's helpers; every wait is bounded.
 import os
 import re
 import select
-import sys
 import time
 
 import pyatspi
 
-import driver
 from harness.actions import (check_control_rectangles, check_window_place, clear_edit_box,
                              open_notice, type_text)
 from harness.atspi import label_texts
@@ -25,8 +23,9 @@ from harness.checks import check, pump, stays, wait_for
 from harness.commands import run
 from harness.layout import CENTRED, CONTROLS, WINDOW_SIZE
 from harness.program import Program
-from harness.run import run_case
 from harness.x11 import active_xwindow, click_centre, key
+
+from cases import speech
 
 LAYOUT_PROBE = os.environ.get("QIDUO_LAYOUT_PROBE", "")
 SHOTS = os.environ.get("QIDUO_DESKTOP_SHOTS", "")
@@ -336,7 +335,7 @@ def case_wayland_preferred():
 def case_pipewire_speech():
     info = run("pactl", "info").stdout
     check("PipeWire" in info, f"the sound server is not PipeWire's: {info}")
-    driver.case_speech_reply_heard()
+    speech.case_speech_reply_heard()
 
 
 # ------------------------------------------------- GNOME's X11 window manager
@@ -360,9 +359,3 @@ def case_mutter_x11():
              lambda: program.focused() == ["按钮1"], 5)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
-
-
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
-
-if __name__ == "__main__":
-    sys.exit(run_case(CASES, "desktops.py"))
