@@ -4,14 +4,14 @@
 
 inside the session that run-case.sh, run-conversation.sh or
 run-desktop-case.sh sets up (a private X server and D-Bus session). The cases
-are the case_CASE functions of cases/, one module per subject; the helpers
-they share are in harness/. Every wait is bounded; every program started by
-a case is killed at exit.
+are the case_CASE functions of cases/, one module per subject, each listed
+once in cases.txt; the helpers they share are in harness/. Every wait is
+bounded; every program started by a case is killed at exit.
 """
 
 import sys
 
-from harness.run import case_functions, run_case
+from harness.run import main
 
 if __name__ == "__main__":
-    sys.exit(run_case(case_functions(), "driver.py"))
+    sys.exit(main("driver.py"))

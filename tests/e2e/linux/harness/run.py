@@ -1,11 +1,32 @@
-"""Finds the cases and runs one by name."""
+"""The case list (cases.txt) and the case functions (cases/), which must
+match, and running one case by name."""
 
 import importlib
+import os
 import pkgutil
+import shlex
 import sys
 import time
 
 from harness.checks import CaseFailed
+
+# One line per test: NAME CASE RUNNER ENV TIMEOUT MARKS [OPTIONS...] (see the
+# file); CMake adds the tests from it.
+CASE_LIST = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "cases.txt")
+
+
+def listed_cases(path=CASE_LIST):
+    """The CASE column of the list, NAME where it says "="."""
+    listed = []
+    with open(path, encoding="utf-8") as lines:
+        for number, line in enumerate(lines, 1):
+            if line.startswith("#") or not line.strip():
+                continue
+            words = shlex.split(line)
+            if len(words) < 6:
+                raise SystemExit(f"{path}:{number}: fewer than six columns")
+            listed.append(words[0] if words[1] == "=" else words[1])
+    return listed
 
 
 def case_functions():
@@ -40,3 +61,24 @@ def run_case(cases, script):
         return 1
     print(f"PASS {sys.argv[1]} in {time.monotonic() - started:.2f} s")
     return 0
+
+
+def unmatched(listed, functions):
+    """What keeps the list and the case functions from matching."""
+    problems = [f"{name} is listed in cases.txt, but there is no case_{name} function"
+                for name in sorted(set(listed) - set(functions))]
+    problems += [f"case_{name} is not listed in cases.txt"
+                 for name in sorted(set(functions) - set(listed))]
+    return problems
+
+
+def main(script):
+    """Runs the case named on the command line once the list and the case
+    functions match; the exit status of a case run."""
+    functions = case_functions()
+    problems = unmatched(listed_cases(), functions)
+    for problem in problems:
+        print(f"{script}: {problem}", file=sys.stderr)
+    if problems:
+        return 2
+    return run_case(functions, script)
