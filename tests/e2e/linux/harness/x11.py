@@ -10,6 +10,7 @@ from harness.checks import CaseFailed, check, wait_for
 from harness.commands import run
 
 
+# Whether run-case.sh started a window manager (--wm).
 WITH_WM = os.environ.get("QIDUO_E2E_WM") == "1"
 
 
