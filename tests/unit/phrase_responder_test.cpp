@@ -209,6 +209,8 @@ TEST_F(PhraseResponderTest, IsWhatAClickOnTheOkButtonRuns) {
 
 TEST(PhraseTableTest, SitesHaveTheirForm) {
   const PhraseTable& table = phraseTable();
+  // The ten rows of the design, which the indices below rely on.
+  ASSERT_EQ(table.rows.size(), 10u);
   // The search sites: scheme and www host, nothing after the host.
   for (std::size_t row = 5; row < 9; ++row) {
     const std::string site = table.rows[row].site;
