@@ -13,8 +13,8 @@ class NoticePresenter {
  public:
   virtual ~NoticePresenter() = default;
   // Shows the text in the task-modal "信息：" box with a single OK button and
-  // returns once the user has dismissed it; every way of closing gives 0.
-  virtual int showNotice(TextValue text) = 0;
+  // returns once the user has dismissed it, however that was done.
+  virtual void showNotice(TextValue text) = 0;
 };
 
 class WebBrowser {
