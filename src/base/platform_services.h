@@ -17,6 +17,10 @@ class NoticePresenter {
   virtual void showNotice(TextValue text) = 0;
 };
 
+// Shows the fatal error box (text and caption in GBK) and returns once the
+// user has closed it.
+using FatalErrorPresenter = void (*)(TextValue text, TextValue caption);
+
 class WebBrowser {
  public:
   virtual ~WebBrowser() = default;
@@ -32,6 +36,9 @@ struct PlatformServices {
   Clock* clock = nullptr;
   SpeechSynthesizer* synthesizer = nullptr;
   DictationEngine* dictation = nullptr;
+  // Null until the platform fills it in (and in unit tests): the box's text
+  // then goes to stderr.
+  FatalErrorPresenter fatalErrorPresenter = nullptr;
 };
 
 PlatformServices& platformServices();
