@@ -6,7 +6,7 @@
 
 class Win32Notices : public NoticePresenter {
  public:
-  int showNotice(TextValue text) override;
+  void showNotice(TextValue text) override;
 };
 
 // The "错误" box: no owner, stop icon, OK only.

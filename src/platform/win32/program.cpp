@@ -5,8 +5,8 @@
 #include "base/platform_services.h"
 
 int RunProgram(Win32Backend& backend, WindowSystem& windows) {
-  setFatalErrorPresenter(presentFatalErrorBox);
   PlatformServices& services = platformServices();
+  services.fatalErrorPresenter = presentFatalErrorBox;
   services.windows = &windows;
   services.notices = &backend.notices;
   services.browser = &backend.browser;
