@@ -20,7 +20,8 @@
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
 #include "base/speech_synthesizer.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
+#include "platform/linux/speech/synthesizer.h"
 #include "speech/voice.h"
 
 namespace {

@@ -10,7 +10,7 @@
 
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
 
 namespace {
 

@@ -33,7 +33,8 @@
 
 #include "base/platform_services.h"
 #include "base/text_encoding.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
+#include "platform/linux/speech/synthesizer.h"
 #include "speech/voice.h"
 
 namespace {

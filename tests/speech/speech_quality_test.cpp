@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/gbk_literals.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
 
 namespace {
 

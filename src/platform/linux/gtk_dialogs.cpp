@@ -8,7 +8,7 @@
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
 #include "platform/linux/gtk_window_system.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/synthesizer.h"
 
 namespace {
 

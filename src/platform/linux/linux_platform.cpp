@@ -6,7 +6,7 @@
 #include "platform/linux/gtk_dialogs.h"
 #include "platform/linux/gtk_window_system.h"
 #include "platform/linux/linux_shell.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/synthesizer.h"
 
 void installLinuxPlatform() {
   static GtkWindowSystem windows;
