@@ -34,7 +34,7 @@
 #include "base/platform_services.h"
 #include "base/text_encoding.h"
 #include "platform/linux/speech/inspection.h"
-#include "platform/linux/speech/synthesizer.h"
+#include "process_speech.h"
 #include "speech/voice.h"
 
 namespace {
@@ -55,8 +55,8 @@ int say(int argc, char** argv) {
       return 2;
     }
   }
-  platformServices().synthesizer = &linuxSpeechSynthesizer();
-  if (asProgram) startSpeechReadinessCheck();
+  platformServices().synthesizer = &processSpeech().synthesizer;
+  if (asProgram) processSpeech().readinessCheck.start();
   CreateVoice();
   OnMainWindowCreated();  // as at start-up: the engine voice is made twice
   std::printf("voice %s\n", programVoice()->binding != nullptr ? "bound" : "empty");
@@ -67,7 +67,7 @@ int say(int argc, char** argv) {
   std::fflush(stdout);
   if (exitWhileSpeaking) {
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  } else if (!espeak_speech::waitUntilQuiet(std::chrono::seconds(30))) {
+  } else if (!espeak_speech::waitUntilQuiet(processSpeech(), std::chrono::seconds(30))) {
     std::printf("still speaking after 30 s\n");
     return 1;
   }
@@ -77,13 +77,13 @@ int say(int argc, char** argv) {
 
 int captureOne(const char* text, const char* path) {
   const std::string gbk = utf8ToGbk(text);
-  const Samples samples = espeak_speech::synthesize(gbk.c_str());
+  const Samples samples = espeak_speech::synthesize(processSpeech(), gbk.c_str());
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
   const std::size_t written =
       std::fwrite(samples.data(), sizeof(std::int16_t), samples.size(), out);
   const bool closed = std::fclose(out) == 0;
-  std::printf("%zu samples at %d Hz\n", samples.size(), espeak_speech::sampleRate());
+  std::printf("%zu samples at %d Hz\n", samples.size(), espeak_speech::sampleRate(processSpeech()));
   return samples.empty() || written != samples.size() || !closed ? 1 : 0;
 }
 

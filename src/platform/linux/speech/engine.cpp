@@ -8,8 +8,6 @@
 namespace espeak_speech {
 namespace {
 
-int gSampleRate = 0;  // written once under the engine lock
-
 int collectSamples(short* wav, int count, espeak_EVENT* events) {
   auto* samples = static_cast<std::vector<std::int16_t>*>(events->user_data);
   if (wav != nullptr && count > 0 && samples != nullptr)
@@ -19,17 +17,9 @@ int collectSamples(short* wav, int count, espeak_EVENT* events) {
 
 }  // namespace
 
-// Never destroyed: the speech thread may still hold it while the process exits.
-std::mutex& engineLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-bool ensureEngineLocked() {
-  static bool tried = false;
-  static bool ready = false;
-  if (!tried) {
-    tried = true;
+bool EspeakEngine::ensureLocked() {
+  if (!tried_) {
+    tried_ = true;
     const EspeakApi* engine = espeakApi();
     if (engine == nullptr) return false;
     // espeak_ng_Initialize reports missing data through the context, where
@@ -46,13 +36,11 @@ bool ensureEngineLocked() {
     if (rate > 0) {
       engine->espeak_SetSynthCallback(collectSamples);
       // A voice must load, or the data is not there.
-      ready = engine->espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE) == EE_OK;
-      gSampleRate = rate;
+      ready_ = engine->espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE) == EE_OK;
+      sampleRate_ = rate;
     }
   }
-  return ready;
+  return ready_;
 }
-
-int engineSampleRate() { return gSampleRate; }
 
 }  // namespace espeak_speech

@@ -2,37 +2,35 @@
 
 #include <mutex>
 
-#include "platform/linux/speech/engine.h"
 #include "platform/linux/speech/espeak_api.h"
-#include "platform/linux/speech/speech_queue.h"
 
 namespace espeak_speech {
 
-bool ensureEngine() {
-  std::lock_guard<std::mutex> hold(engineLock());
-  return ensureEngineLocked();
+bool ensureEngine(LinuxSpeech& speech) {
+  std::lock_guard<std::mutex> hold(speech.engine.lock());
+  return speech.engine.ensureLocked();
 }
 
-int sampleRate() {
-  std::lock_guard<std::mutex> hold(engineLock());
-  return ensureEngineLocked() ? engineSampleRate() : 0;
+int sampleRate(LinuxSpeech& speech) {
+  std::lock_guard<std::mutex> hold(speech.engine.lock());
+  return speech.engine.ensureLocked() ? speech.engine.sampleRate() : 0;
 }
 
-std::vector<ListedVoice> rankedVoices() {
-  std::lock_guard<std::mutex> hold(engineLock());
-  return rankedVoicesLocked();
+std::vector<ListedVoice> rankedVoices(LinuxSpeech& speech) {
+  std::lock_guard<std::mutex> hold(speech.engine.lock());
+  return rankedVoicesLocked(speech.engine);
 }
 
-std::optional<ListedVoice> chosenVoice() {
-  std::lock_guard<std::mutex> hold(engineLock());
-  return chosenVoiceLocked();
+std::optional<ListedVoice> chosenVoice(LinuxSpeech& speech) {
+  std::lock_guard<std::mutex> hold(speech.engine.lock());
+  return chosenVoiceLocked(speech.engine);
 }
 
-std::string phonemesOf(TextValue gbkText) {
+std::string phonemesOf(LinuxSpeech& speech, TextValue gbkText) {
   const std::string utf8 = engineText(gbkText);
-  std::lock_guard<std::mutex> hold(engineLock());
-  const std::optional<ListedVoice> chosen = chosenVoiceLocked();
-  if (!ensureEngineLocked()) return {};
+  std::lock_guard<std::mutex> hold(speech.engine.lock());
+  const std::optional<ListedVoice> chosen = chosenVoiceLocked(speech.engine);
+  if (!speech.engine.ensureLocked()) return {};
   selectVoiceLocked(chosen ? chosen->identifier : std::string());
   std::string phonemes;
   const void* at = utf8.c_str();
@@ -45,15 +43,15 @@ std::string phonemesOf(TextValue gbkText) {
   return phonemes;
 }
 
-std::vector<std::int16_t> synthesize(TextValue gbkText) {
+std::vector<std::int16_t> synthesize(LinuxSpeech& speech, TextValue gbkText) {
   const std::string utf8 = engineText(gbkText);
-  std::lock_guard<std::mutex> hold(engineLock());
-  const std::optional<ListedVoice> chosen = chosenVoiceLocked();
-  return synthesizeLocked(chosen ? chosen->identifier : std::string(), utf8);
+  std::lock_guard<std::mutex> hold(speech.engine.lock());
+  const std::optional<ListedVoice> chosen = chosenVoiceLocked(speech.engine);
+  return synthesizeLocked(speech.engine, chosen ? chosen->identifier : std::string(), utf8);
 }
 
-bool waitUntilQuiet(std::chrono::milliseconds timeout) {
-  return speechQueue().waitUntilQuiet(timeout);
+bool waitUntilQuiet(LinuxSpeech& speech, std::chrono::milliseconds timeout) {
+  return speech.queue.waitUntilQuiet(timeout);
 }
 
 }  // namespace espeak_speech

@@ -30,12 +30,12 @@ constexpr auto kCheckAnswersFor = std::chrono::seconds(2);
 // audio server answers. The data is only looked for (setting the engine up
 // would keep megabytes of it on the heap of a program that may never speak);
 // a later failure to set it up leaves the voice as silent as no data does.
-bool engineAndServerPresent() {
+bool engineAndServerPresent(EspeakEngine& espeak) {
   const EspeakApi* engine = espeakApi();
   if (engine == nullptr) return false;
   std::string dataPath;
   {
-    std::lock_guard<std::mutex> hold(engineLock());
+    std::lock_guard<std::mutex> hold(espeak.lock());
     engine->espeak_ng_InitializePath(nullptr);
     const char* path = nullptr;
     engine->espeak_Info(&path);
@@ -96,7 +96,7 @@ void ReadinessCheck::start() {
   const pid_t child = fork();
   if (child == 0) {
     close(answerPipe[0]);
-    const char answer = engineAndServerPresent() ? 1 : 0;
+    const char answer = engineAndServerPresent(engine_) ? 1 : 0;
     ssize_t written = 0;
     do {
       written = write(answerPipe[1], &answer, 1);
@@ -134,7 +134,7 @@ void ReadinessCheck::startLocked() {
   running_ = true;
   try {
     // Detached: the process may end while a check waits for a server.
-    std::thread([this] { finish(engineAndServerPresent()); }).detach();
+    std::thread([this] { finish(engineAndServerPresent(engine_)); }).detach();
   } catch (const std::system_error&) {
     running_ = false;
     finishLocked(false);  // no thread to spare: no speech either
@@ -154,11 +154,6 @@ void ReadinessCheck::finishLocked(bool present) {
   present_ = present;
   answered_ = true;
   answeredAt_ = std::chrono::steady_clock::now();
-}
-
-ReadinessCheck& readinessCheck() {
-  static auto* check = new ReadinessCheck;  // never destroyed: its thread may outlive main
-  return *check;
 }
 
 }  // namespace espeak_speech

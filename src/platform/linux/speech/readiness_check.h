@@ -8,10 +8,17 @@
 
 namespace espeak_speech {
 
+class EspeakEngine;
+
 // Runs the start-up check off the GUI thread and keeps its answer for the
-// engine voices made soon after.
+// engine voices made soon after. Its threads are detached and use it to the
+// end: it is never destroyed while a check may run.
 class ReadinessCheck {
  public:
+  explicit ReadinessCheck(EspeakEngine& engine) : engine_(engine) {}
+  ReadinessCheck(const ReadinessCheck&) = delete;
+  ReadinessCheck& operator=(const ReadinessCheck&) = delete;
+
   // Starts a check unless one runs or has just answered. While the process
   // has a single thread the check runs in a child process, so that none of
   // the libraries it loads (espeak-ng, and libpulse with libsndfile and its
@@ -28,6 +35,7 @@ class ReadinessCheck {
   void finish(bool present);
   void finishLocked(bool present);
 
+  EspeakEngine& engine_;
   std::mutex lock_;
   std::condition_variable changed_;
   bool running_ = false;
@@ -35,7 +43,5 @@ class ReadinessCheck {
   bool present_ = false;
   std::chrono::steady_clock::time_point answeredAt_;
 };
-
-ReadinessCheck& readinessCheck();
 
 }  // namespace espeak_speech

@@ -86,10 +86,10 @@ void SpeechQueue::run() {
 }
 
 bool SpeechQueue::prepare(VoiceChannel& channel) {
-  std::lock_guard<std::mutex> hold(engineLock());
-  if (!ensureEngineLocked()) return false;
+  std::lock_guard<std::mutex> hold(engine_.lock());
+  if (!engine_.ensureLocked()) return false;
   if (!channel.voiceChosen) {
-    const std::optional<ListedVoice> chosen = chosenVoiceLocked();
+    const std::optional<ListedVoice> chosen = chosenVoiceLocked(engine_);
     if (chosen) channel.voiceIdentifier = chosen->identifier;
     channel.voiceChosen = true;
     selectVoiceLocked(channel.voiceIdentifier);
@@ -105,7 +105,7 @@ void SpeechQueue::play(const Request& request) {
     return;
   }
   if (request.warmUpOnly) return;
-  const int sampleRate = engineSampleRate();
+  const int sampleRate = engine_.sampleRate();
   if (channel.stream == nullptr) {
     channel.stream = openStream(sampleRate);
     channel.failed = channel.stream == nullptr;
@@ -114,8 +114,8 @@ void SpeechQueue::play(const Request& request) {
   const std::string utf8 = engineText(request.gbkText.c_str());
   std::vector<std::int16_t> samples;
   {
-    std::lock_guard<std::mutex> hold(engineLock());
-    samples = synthesizeLocked(channel.voiceIdentifier, utf8);
+    std::lock_guard<std::mutex> hold(engine_.lock());
+    samples = synthesizeLocked(engine_, channel.voiceIdentifier, utf8);
   }
   const std::size_t chunk = static_cast<std::size_t>(sampleRate * kWriteChunkMs / 1000);
   // The first write hands the server all it may hold ahead: playback starts
@@ -135,11 +135,6 @@ void SpeechQueue::play(const Request& request) {
       return;
     }
   }
-}
-
-SpeechQueue& speechQueue() {
-  static auto* queue = new SpeechQueue;  // never destroyed: the speech thread may outlive main
-  return *queue;
 }
 
 }  // namespace espeak_speech

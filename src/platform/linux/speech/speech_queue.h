@@ -35,9 +35,17 @@ struct Request {
   bool warmUpOnly = false;  // set the engine and the channel's voice up, say nothing
 };
 
-// The speech thread: takes requests in order and plays each to the end.
+class EspeakEngine;
+
+// The speech thread: takes requests in order and plays each to the end. The
+// thread is detached and uses the queue to the end of the process: a queue
+// whose thread has started is never destroyed.
 class SpeechQueue {
  public:
+  explicit SpeechQueue(EspeakEngine& engine) : engine_(engine) {}
+  SpeechQueue(const SpeechQueue&) = delete;
+  SpeechQueue& operator=(const SpeechQueue&) = delete;
+
   // Starts the speech thread, once, before the first request can arrive:
   // speakAsync must never pay for it.
   void start();
@@ -48,16 +56,15 @@ class SpeechQueue {
   void run();
   // Sets the engine up and chooses the channel's voice, once; false without
   // an engine. The Mandarin dictionary is loaded by selecting the voice here.
-  static bool prepare(VoiceChannel& channel);
-  static void play(const Request& request);
+  bool prepare(VoiceChannel& channel);
+  void play(const Request& request);
 
+  EspeakEngine& engine_;
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<Request> requests_;
   bool busy_ = false;
   bool started_ = false;
 };
-
-SpeechQueue& speechQueue();
 
 }  // namespace espeak_speech

@@ -9,15 +9,16 @@
 namespace espeak_speech {
 
 void selectVoiceLocked(const std::string& identifier) {
-  const EspeakApi& engine = *espeakApi();  // ensureEngineLocked has loaded it
-  if (identifier.empty() || engine.espeak_SetVoiceByName(identifier.c_str()) != EE_OK) {
-    engine.espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
+  const EspeakApi& api = *espeakApi();  // EspeakEngine::ensureLocked has loaded it
+  if (identifier.empty() || api.espeak_SetVoiceByName(identifier.c_str()) != EE_OK) {
+    api.espeak_SetVoiceByName(ESPEAKNG_DEFAULT_VOICE);
   }
 }
 
-std::vector<std::int16_t> synthesizeLocked(const std::string& identifier, const std::string& utf8) {
+std::vector<std::int16_t> synthesizeLocked(EspeakEngine& engine, const std::string& identifier,
+                                           const std::string& utf8) {
   std::vector<std::int16_t> samples;
-  if (!ensureEngineLocked() || utf8.empty()) return samples;
+  if (!engine.ensureLocked() || utf8.empty()) return samples;
   selectVoiceLocked(identifier);
   espeakApi()->espeak_Synth(utf8.c_str(), utf8.size() + 1, 0, POS_CHARACTER, 0,
                             espeakCHARS_UTF8 | espeakENDPAUSE, nullptr, &samples);

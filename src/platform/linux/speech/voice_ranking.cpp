@@ -29,9 +29,9 @@ bool hasLanguage(const espeak_VOICE& voice, const char* language) {
 
 }  // namespace
 
-std::vector<ListedVoice> rankedVoicesLocked() {
+std::vector<ListedVoice> rankedVoicesLocked(EspeakEngine& engine) {
   std::vector<ListedVoice> ranked;
-  if (!ensureEngineLocked()) return ranked;
+  if (!engine.ensureLocked()) return ranked;
   const espeak_VOICE** voices = espeakApi()->espeak_ListVoices(nullptr);
   std::vector<ListedVoice> rest;
   for (const espeak_VOICE** v = voices; v != nullptr && *v != nullptr; ++v) {
@@ -43,8 +43,8 @@ std::vector<ListedVoice> rankedVoicesLocked() {
   return ranked;
 }
 
-std::optional<ListedVoice> chosenVoiceLocked() {
-  const std::vector<ListedVoice> ranked = rankedVoicesLocked();
+std::optional<ListedVoice> chosenVoiceLocked(EspeakEngine& engine) {
+  const std::vector<ListedVoice> ranked = rankedVoicesLocked(engine);
   std::vector<std::string> descriptions;
   descriptions.reserve(ranked.size());
   for (const ListedVoice& v : ranked) descriptions.push_back(utf8ToGbk(v.name));

@@ -7,6 +7,8 @@
 
 namespace espeak_speech {
 
+class EspeakEngine;
+
 struct ListedVoice {
   std::string name;        // UTF-8, as espeak-ng lists it
   std::string identifier;  // file under espeak-ng-data/voices, e.g. "sit/cmn-Latn-pinyin"
@@ -15,9 +17,9 @@ struct ListedVoice {
 // espeak-ng's voices, ranked: the Mandarin voice that reads hanzi correctly
 // ("cmn-latn-pinyin") first, the rest in espeak-ng's order. Empty without an
 // engine. Sets the engine up if needed.
-std::vector<ListedVoice> rankedVoicesLocked();
+std::vector<ListedVoice> rankedVoicesLocked(EspeakEngine& engine);
 // The first ranked voice whose name names Chinese; none means espeak-ng's
 // default voice.
-std::optional<ListedVoice> chosenVoiceLocked();
+std::optional<ListedVoice> chosenVoiceLocked(EspeakEngine& engine);
 
 }  // namespace espeak_speech
