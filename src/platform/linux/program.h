@@ -2,11 +2,12 @@
 // object that the program's start-up makes and hands to platformServices().
 #pragma once
 
+#include "platform/linux/browser.h"
+#include "platform/linux/clock.h"
 #include "platform/linux/dictation/linux_dictation.h"
-#include "platform/linux/gtk_dialogs.h"
-#include "platform/linux/gtk_window_system.h"
-#include "platform/linux/linux_shell.h"
+#include "platform/linux/notices.h"
 #include "platform/linux/speech/linux_speech.h"
+#include "platform/linux/window_system.h"
 
 // Made once per process. Its speech threads are detached and may outlive
 // main: once installed, it is never destroyed.

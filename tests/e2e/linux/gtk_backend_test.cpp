@@ -14,9 +14,9 @@
 
 #include "base/text_encoding.h"
 #include "base/window_description.h"
-#include "platform/linux/gtk_dialogs.h"
-#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/notices.h"
 #include "platform/linux/speech/linux_speech.h"
+#include "platform/linux/window_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk_dialogs.h"
+#include "platform/linux/notices.h"
 
 #include <gtk/gtk.h>
 
@@ -7,8 +7,8 @@
 #include "base/fatal_error.h"
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
-#include "platform/linux/gtk_window_system.h"
 #include "platform/linux/speech/synthesizer.h"
+#include "platform/linux/window_system.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/window_system.h"
 
 #include <gdk/gdkx.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 #include "base/fatal_error.h"
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
-#include "platform/linux/gtk_font_fit.h"
+#include "platform/linux/font_fit.h"
 
 // The icon resources, compiled into the program (qiduo.gresource.xml).
 extern "C" void qiduo_register_resource(void);
