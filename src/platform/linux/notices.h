@@ -16,7 +16,7 @@ class GtkNoticePresenter final : public NoticePresenter {
  public:
   GtkNoticePresenter(GtkWindowSystem& windows, espeak_speech::EspeakSynthesizer& speech)
       : windows_(windows), speech_(speech) {}
-  int showNotice(TextValue text) override;
+  void showNotice(TextValue text) override;
 
  private:
   GtkWindowSystem& windows_;

@@ -4,8 +4,8 @@
 #include "base/platform_services.h"
 
 void installLinuxPlatform(LinuxBackend& backend) {
-  setFatalErrorPresenter(presentFatalErrorInGtk);
   PlatformServices& services = platformServices();
+  services.fatalErrorPresenter = presentFatalErrorInGtk;
   services.windows = &backend.windows;
   services.notices = &backend.notices;
   services.browser = &backend.browser;
