@@ -24,10 +24,18 @@ import wave
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e", "linux"))
 
-import driver  # noqa: E402  (the end-to-end harness: AT-SPI and XTest helpers)
-from driver import CaseFailed, check, wait_for, stays  # noqa: E402
-from listening import (RATE, WINDOW, LOUD_RMS, Recorder, loud_windows, rms,  # noqa: E402
-                       type_phrase, wait_for_speech)
+# The end-to-end harness: AT-SPI and XTest helpers, sound and URLs.
+from harness.actions import check_window_place, clear_edit_box  # noqa: E402
+from harness.atspi import find_button, label_texts  # noqa: E402
+from harness.checks import CaseFailed, check, pump, stays, wait_for  # noqa: E402
+from harness.commands import run  # noqa: E402
+from harness.layout import CENTRED, WINDOW_SIZE  # noqa: E402
+from harness.listening import (LOUD_RMS, RATE, WINDOW, Recorder, loud_windows, rms,  # noqa: E402
+                               type_phrase, wait_for_speech)
+from harness.program import Program  # noqa: E402
+from harness.texts import OK_NAMES  # noqa: E402
+from harness.urls import check_url_handler, recorded_urls  # noqa: E402
+from harness.x11 import click_centre, key, xwindow_title  # noqa: E402
 
 # (file stem, phrase)
 PHRASES = [
@@ -49,49 +57,49 @@ def write_wav(pcm, path):
 
 
 def screenshot(path):
-    result = driver.run("import", "-window", "root", path, timeout=20)
+    result = run("import", "-window", "root", path, timeout=20)
     check(result.returncode == 0 and os.path.getsize(path) > 0,
           f"import -window root failed: {result.stderr}")
 
 
 def answer(program, stem, phrase, out_dir):
     """One phrase, from typing to the end of the spoken reply."""
-    driver.clear_edit_box(program)
+    clear_edit_box(program)
     type_phrase(program, phrase)
     raw_path = os.path.join(out_dir, stem + ".raw")
     recorder = Recorder(raw_path)
-    urls_before = driver.recorded_urls()
+    urls_before = recorded_urls()
     clicked = time.monotonic()
-    driver.click_centre(program.control("按钮1"))
+    click_centre(program.control("按钮1"))
     box = program.dialog()
     shown = time.monotonic()
-    texts = [t for t in driver.label_texts(box) if t]
+    texts = [t for t in label_texts(box) if t]
     check(len(texts) == 1, f"notice labels {texts!r}")
     # The caption as the window manager shows it; MainWindow has none.
-    captions = [t for t in (driver.xwindow_title(w) for w in program.xwindows()) if t]
+    captions = [t for t in (xwindow_title(w) for w in program.xwindows()) if t]
     check(len(captions) == 1, f"window titles {captions!r}")
     caption = captions[0]
     # Let the box draw itself before the screen is taken.
     time.sleep(0.4)
-    driver.pump()
+    pump()
     png = os.path.join(out_dir, stem + ".png")
     screenshot(png)
     # Nothing is spoken nor opened while the notice is up.
     stays("silence and no URL while the notice is up",
           lambda: not recorder.loud_windows()
-          and driver.recorded_urls() == urls_before, 0.5)
+          and recorded_urls() == urls_before, 0.5)
     dismissed_at_sample = len(recorder.samples())
-    driver.click_centre(driver.find_button(box, driver.OK_NAMES))
+    click_centre(find_button(box, OK_NAMES))
     dismissed = time.monotonic()
     wait_for("the notice to close", program.no_dialog)
     first, last = wait_for_speech(recorder, dismissed_at_sample)
     url_delay = None
     if stem.endswith("bing"):
         wait_for("the URL at the browser",
-                 lambda: len(driver.recorded_urls()) > len(urls_before), 10)
+                 lambda: len(recorded_urls()) > len(urls_before), 10)
         url_delay = time.monotonic() - dismissed
     recorder.stop()
-    new_urls = driver.recorded_urls()[len(urls_before):]
+    new_urls = recorded_urls()[len(urls_before):]
     pcm = recorder.samples()
     os.remove(raw_path)
     # The WAV holds the reply from its first sound to its last, with a
@@ -128,15 +136,15 @@ def main():
     started = time.monotonic()
     results = []
     try:
-        driver.check_url_handler(True)
-        program = driver.Program()
+        check_url_handler(True)
+        program = Program()
         # openbox frames the window and it settles at the centre: only then
         # do clicks land where the controls are.
-        driver.check_window_place(program, driver.CENTRED + driver.WINDOW_SIZE)
+        check_window_place(program, CENTRED + WINDOW_SIZE)
         for number, (stem, phrase) in enumerate(PHRASES, 1):
             results.append(answer(program, stem, phrase, out_dir))
             report(number, results[-1])
-        driver.key("Escape")
+        key("Escape")
         status = program.wait_exit()
         check(status == 0, f"exit status {status} after Esc")
     except CaseFailed as failure:
@@ -144,7 +152,7 @@ def main():
         return 1
     summary = {"results": results, "exit_status": 0,
                "seconds": round(time.monotonic() - started, 2),
-               "urls": driver.recorded_urls()}
+               "urls": recorded_urls()}
     with open(os.path.join(out_dir, "summary.json"), "w", encoding="utf-8") as out:
         json.dump(summary, out, ensure_ascii=False, indent=2)
     print(f"Esc closed the program, exit status {summary['exit_status']};"

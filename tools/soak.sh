@@ -8,7 +8,7 @@
 #   tools/soak.sh [SECONDS [linux|windows]...]
 #
 # The Linux run answers at most one phrase every QIDUO_SOAK_PACE seconds
-# (default 1.5) so that its speech queue keeps up (tests/e2e/linux/soak.py).
+# (default 1.5) so that its speech queue keeps up (tests/e2e/linux/cases/soak.py).
 # The Windows run starts an answer at most every QIDUO_SOAK_PACE_MS ms
 # (default 150, about 24,000 answers an hour): unpaced, Wine 8 answers about
 # ten a second, and from answer 32,767 of one Wine session on its dialog
@@ -36,7 +36,7 @@ for target in "${targets[@]}"; do
       QIDUO_EXE=$root/build/linux/qiduo QIDUO_HOME_PAGE_URL=$home_page \
         QIDUO_SOAK_ANSWERS=100 QIDUO_SOAK_SECONDS=$seconds QIDUO_SOAK_PACE=${QIDUO_SOAK_PACE:-1.5} \
         "$root/tests/e2e/linux/run-case.sh" --pulse --time-limit $((seconds + 600)) \
-        --driver soak.py soak >"$out/linux.log" 2>&1 || status=1
+        soak >"$out/linux.log" 2>&1 || status=1
       grep -E '^(PASS|FAIL)|answers' "$out/linux.log" || true
       ;;
     windows)

@@ -1,7 +1,9 @@
 #include "app/main_window.h"
 
+#include "app/identities.h"
 #include "base/gbk_literals.h"
-#include "base/identities.h"
+#include "base/platform_services.h"
+#include "base/window_system.h"
 #include "conversation/phrase_responder.h"
 #include "speech/recognition_control.h"
 #include "speech/voice.h"
@@ -59,22 +61,22 @@ constexpr EventBinding kBindings[] = {
      }},
     {identity::kOkButton, EventKind::kClicked,
      [] {
-       PhraseResponder();
+       PhraseResponder(readEditBoxText);
        return Verdict::kNone;
      }},
     {identity::kRecognitionButton, EventKind::kClicked,
      [] {
-       OnRecognitionButtonClicked();
+       OnRecognitionButtonClicked(identity::kMainWindow, identity::kRecognitionControl);
        return Verdict::kNone;
      }},
     {identity::kMainWindow, EventKind::kCanBeClosed,
      [] {
-       OnMainWindowCanClose();
+       OnMainWindowCanClose(identity::kMainWindow, identity::kRecognitionControl);
        return Verdict::kNone;
      }},
     {identity::kRecognitionControl, EventKind::kDestroyed,
      [] {
-       OnRecognitionControlDestroyed();
+       OnRecognitionControlDestroyed(identity::kMainWindow, identity::kRecognitionControl);
        return Verdict::kNone;
      }},
 };
@@ -101,3 +103,9 @@ constexpr WindowDescription kMainWindow = {
 }  // namespace
 
 const WindowDescription& mainWindowDescription() { return kMainWindow; }
+
+TextValue readEditBoxText() {
+  WindowSystem* windows = platformServices().windows;
+  if (windows == nullptr) return nullptr;
+  return windows->readControlText(identity::kMainWindow, identity::kEditBox);
+}

@@ -8,11 +8,10 @@
 #include "base/decimal_digits.h"
 #include "base/exit_routines.h"
 #include "base/gbk_literals.h"
+#include "base/platform_services.h"
 #include "base/text_encoding.h"
 
 namespace {
-
-FatalErrorPresenter gPresenter = presentFatalErrorOnStderr;
 
 // Appends to a fixed buffer, counting what it would have needed.
 struct BoundedWriter {
@@ -60,10 +59,6 @@ std::size_t formatFatalErrorText(TextValue message, std::int32_t errorCode, char
   return out.needed;
 }
 
-void setFatalErrorPresenter(FatalErrorPresenter presenter) {
-  gPresenter = presenter != nullptr ? presenter : presentFatalErrorOnStderr;
-}
-
 void presentFatalErrorOnStderr(TextValue text, TextValue caption) {
   std::string line = gbkToUtf8(caption);
   line += ": ";
@@ -76,7 +71,9 @@ void fatalRuntimeError(TextValue message, std::int32_t errorCode) {
   // A fixed buffer: this path must work when the heap is exhausted.
   char text[1024];
   formatFatalErrorText(message, errorCode, text, sizeof text);
-  gPresenter(text, gbk::kErrorCaption);
+  FatalErrorPresenter present = platformServices().fatalErrorPresenter;
+  if (present == nullptr) present = presentFatalErrorOnStderr;
+  present(text, gbk::kErrorCaption);
   clearExitRoutines();
   std::fflush(nullptr);
   std::_Exit(-1);

@@ -20,9 +20,6 @@
 std::size_t formatFatalErrorText(TextValue message, std::int32_t errorCode, char* buffer,
                                  std::size_t bufferSize);
 
-// How the box is shown. Each platform installs its own at start; until then
-// (and in unit tests) the text goes to stderr in UTF-8. The presenter returns
-// once the user has closed the box.
-using FatalErrorPresenter = void (*)(TextValue text, TextValue caption);
-void setFatalErrorPresenter(FatalErrorPresenter presenter);
+// The box is shown by the platform's fatalErrorPresenter (PlatformServices);
+// without one, this writes "caption: text" to stderr in UTF-8.
 void presentFatalErrorOnStderr(TextValue text, TextValue caption);

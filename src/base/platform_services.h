@@ -13,9 +13,13 @@ class NoticePresenter {
  public:
   virtual ~NoticePresenter() = default;
   // Shows the text in the task-modal "信息：" box with a single OK button and
-  // returns once the user has dismissed it; every way of closing gives 0.
-  virtual int showNotice(TextValue text) = 0;
+  // returns once the user has dismissed it, however that was done.
+  virtual void showNotice(TextValue text) = 0;
 };
+
+// Shows the fatal error box (text and caption in GBK) and returns once the
+// user has closed it.
+using FatalErrorPresenter = void (*)(TextValue text, TextValue caption);
 
 class WebBrowser {
  public:
@@ -32,6 +36,9 @@ struct PlatformServices {
   Clock* clock = nullptr;
   SpeechSynthesizer* synthesizer = nullptr;
   DictationEngine* dictation = nullptr;
+  // Null until the platform fills it in (and in unit tests): the box's text
+  // then goes to stderr.
+  FatalErrorPresenter fatalErrorPresenter = nullptr;
 };
 
 PlatformServices& platformServices();

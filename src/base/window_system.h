@@ -37,7 +37,3 @@ class WindowSystem {
 // the unbound moved and resized events, stopping if the window is gone, and
 // only then show it. False when the window cannot be created.
 bool loadStartWindow(WindowSystem& windows, const WindowDescription& window);
-
-// The content of 编辑框1 on MainWindow, read afresh: a fresh text the caller
-// releases, or null when the box is empty.
-TextValue readEditBoxText();

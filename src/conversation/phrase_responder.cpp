@@ -1,6 +1,5 @@
 #include "conversation/phrase_responder.h"
 
-#include "base/window_system.h"
 #include "conversation/notices.h"
 #include "conversation/phrase_table.h"
 #include "speech/voice.h"
@@ -34,10 +33,10 @@ void answer(const PhraseEntry& row) {
 
 }  // namespace
 
-void PhraseResponder() {
+void PhraseResponder(TypedTextReader read) {
   // Every row reads the box again: a match does not end the run.
   for (const PhraseEntry& row : phraseTable().rows) {
-    const TextValue typed = readEditBoxText();
+    const TextValue typed = read();
     const int order = compareTexts(typed, row.phrase);
     releaseText(typed);
     if (order == 0) answer(row);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const PhraseTable kPhraseTable = {{
+const PhraseEntry kRows[] = {
     {gbk::kPhraseGender, gbk::kReplyGender, nullptr, nullptr},
     {gbk::kPhraseHour, nullptr, hourReplyText, nullptr},
     {gbk::kPhraseWeekday, nullptr, weekdayReplyText, nullptr},
@@ -20,7 +20,9 @@ const PhraseTable kPhraseTable = {{
     {gbk::kPhraseOpen360, gbk::kReplyOk, nullptr, "http://www.so.com"},
     {gbk::kPhraseOpenBing, gbk::kReplyOk, nullptr, "http://www.bing.com"},
     {gbk::kPhraseOpenHomePage, gbk::kReplyOk, nullptr, QIDUO_HOME_PAGE_URL},
-}};
+};
+
+const PhraseTable kPhraseTable = {{kRows, sizeof kRows / sizeof kRows[0]}};
 
 }  // namespace
 

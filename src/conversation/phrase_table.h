@@ -16,10 +16,19 @@ struct PhraseEntry {
   const char* site;         // URL to open after the reply, or null
 };
 
-constexpr std::size_t kPhraseCount = 10;
+// The rows in table order, as many as the table was written with.
+struct PhraseRows {
+  const PhraseEntry* first;
+  std::size_t count;
+
+  const PhraseEntry* begin() const { return first; }
+  const PhraseEntry* end() const { return first + count; }
+  std::size_t size() const { return count; }
+  const PhraseEntry& operator[](std::size_t row) const { return first[row]; }
+};
 
 struct PhraseTable {
-  PhraseEntry rows[kPhraseCount];
+  PhraseRows rows;
 };
 
 const PhraseTable& phraseTable();

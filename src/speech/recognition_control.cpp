@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "base/dictation_engine.h"
-#include "base/identities.h"
 #include "base/platform_services.h"
 #include "base/window_description.h"
 #include "base/window_system.h"
@@ -127,16 +126,15 @@ bool stopRecognition(std::uint32_t window, std::uint32_t control) {
 
 TextValue* recognizedTextArgument() { return gRecognizedText; }
 
-void OnRecognitionButtonClicked() {
-  startRecognition(identity::kMainWindow, identity::kRecognitionControl, kChinese,
-                   kSharedRecognizer);
-  showUserTraining(identity::kMainWindow, identity::kRecognitionControl);
+void OnRecognitionButtonClicked(std::uint32_t window, std::uint32_t control) {
+  startRecognition(window, control, kChinese, kSharedRecognizer);
+  showUserTraining(window, control);
 }
 
-void OnMainWindowCanClose() {
-  stopRecognition(identity::kMainWindow, identity::kRecognitionControl);
+void OnMainWindowCanClose(std::uint32_t window, std::uint32_t control) {
+  stopRecognition(window, control);
 }
 
-void OnRecognitionControlDestroyed() {
-  destroyRecognitionControl(identity::kMainWindow, identity::kRecognitionControl);
+void OnRecognitionControlDestroyed(std::uint32_t window, std::uint32_t control) {
+  destroyRecognitionControl(window, control);
 }

@@ -38,11 +38,14 @@ bool stopRecognition(std::uint32_t window, std::uint32_t control);
 // Null outside the event.
 TextValue* recognizedTextArgument();
 
+// The handlers below act on the recognition control at (window, control),
+// which the window's bindings name.
+//
 // Handler of 按钮2's clicked event: starts dictation (Chinese, shared
 // recognizer) and opens the user-training window; results unused.
-void OnRecognitionButtonClicked();
+void OnRecognitionButtonClicked(std::uint32_t window, std::uint32_t control);
 // Handler of MainWindow's can-be-closed event: stops dictation; no verdict,
 // so the close always goes on.
-void OnMainWindowCanClose();
+void OnMainWindowCanClose(std::uint32_t window, std::uint32_t control);
 // Handler of 语音识别1's destroyed event.
-void OnRecognitionControlDestroyed();
+void OnRecognitionControlDestroyed(std::uint32_t window, std::uint32_t control);

@@ -12,7 +12,6 @@ namespace {
 Voice* gVoiceSlot = nullptr;
 
 constexpr int kPlainText = 0;
-constexpr int kLastMode = 3;
 
 }  // namespace
 
@@ -63,8 +62,9 @@ void reset(Voice& voice) {
 
 bool speak(Voice& voice, int mode, TextValue text) {
   if (voice.binding == nullptr || voice.binding->engineVoice == nullptr) return false;
-  if (mode < 0 || mode > kLastMode) return false;
-  if (mode != kPlainText) return false;  // file, markup and silent modes are not provided
+  // Plain text is the only mode provided: file (1), markup (2) and silent (3)
+  // are refused like any number outside 0..3.
+  if (mode != kPlainText) return false;
   return voice.binding->engineVoice->speakAsync(text);
 }
 

@@ -37,8 +37,8 @@ void construct(Voice& voice);
 // release, then construct: a fresh engine voice, the Chinese voice chosen anew.
 void reset(Voice& voice);
 // Mode 0 queues the text as plain text and returns at once. False when Empty,
-// for a mode outside 0..3, for the modes this program does not provide (1
-// file, 2 markup, 3 silent), or when the engine refused the request.
+// for any other mode (1 file, 2 markup and 3 silent are not provided, and
+// nothing lies outside 0..3), or when the engine refused the request.
 bool speak(Voice& voice, int mode, TextValue text);
 // Drops the engine voice without waiting for queued speech.
 void release(Voice& voice);

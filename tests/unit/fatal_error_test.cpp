@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "base/exit_routines.h"
+#include "base/platform_services.h"
 #include "base/program_heap.h"
 #include "base/text_encoding.h"
 
@@ -74,6 +76,25 @@ TEST(FatalErrorDeathTest, FailedAllocationShowsTheBoxAndEndsWithMinusOneSkipping
 TEST(FatalErrorDeathTest, ReportsTheCodeGiven) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(fatalRuntimeError("m", 42), exitedWithMinusOne, u8"错误代码：42");
+}
+
+// Stands in for a platform's box; marks its output so that it cannot be
+// taken for the stderr fallback.
+void presentInPlatformBox(TextValue text, TextValue caption) {
+  const std::string line = "platform box " + gbkToUtf8(caption) + " " + gbkToUtf8(text);
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
+}
+
+void failThroughThePlatformsPresenter() {
+  platformServices().fatalErrorPresenter = presentInPlatformBox;
+  fatalRuntimeError("m", 42);
+}
+
+TEST(FatalErrorDeathTest, ThePlatformsPresenterShowsTheBoxWhenThereIsOne) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(failThroughThePlatformsPresenter(), exitedWithMinusOne,
+              u8"platform box 错误 运行时出错!");
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 
 #include <cstring>
 
+#include "app/identities.h"
 #include "base/gbk_literals.h"
-#include "base/identities.h"
 
 namespace {
 

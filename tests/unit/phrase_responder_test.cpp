@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "app/identities.h"
 #include "app/main_window.h"
-#include "base/identities.h"
 #include "base/text_encoding.h"
 #include "conversation/phrase_table.h"
 #include "fakes/fake_platform.h"
@@ -69,7 +69,7 @@ TEST_F(PhraseResponderTest, ConstantRepliesShowThenSpeakThenOpenTheSite) {
     SCOPED_TRACE(c.phrase);
     platform.journal.clear();
     type(c.phrase);
-    PhraseResponder();
+    PhraseResponder(readEditBoxText);
     fakes::Journal expected = {std::string("notice:") + c.reply, std::string("speak:") + c.reply};
     if (!c.site.empty()) expected.push_back("open:" + c.site);
     EXPECT_EQ(effects(), expected);
@@ -80,7 +80,7 @@ TEST_F(PhraseResponderTest, ConstantRepliesShowThenSpeakThenOpenTheSite) {
 TEST_F(PhraseResponderTest, EveryRowReadsTheBoxAfreshAndAnswersInItsTurn) {
   // Row 5 answers between the fifth and the sixth read; all ten rows read.
   type(u8"你的名字是");
-  PhraseResponder();
+  PhraseResponder(readEditBoxText);
   fakes::Journal expected(5, "read");
   expected.push_back("notice:我是奇朵");
   expected.push_back("speak:我是奇朵");
@@ -89,7 +89,7 @@ TEST_F(PhraseResponderTest, EveryRowReadsTheBoxAfreshAndAnswersInItsTurn) {
 
   platform.journal.clear();
   type(u8"没有这句话");
-  PhraseResponder();
+  PhraseResponder(readEditBoxText);
   EXPECT_EQ(platform.journal, fakes::Journal(10, "read"));
 }
 
@@ -128,7 +128,7 @@ TEST_F(PhraseResponderTest, ClockRepliesAreBuiltAgainAfterTheNotice) {
     platform.clock.time = c.shown;
     dismissedAt = c.dismissed;
     type(c.phrase);
-    PhraseResponder();
+    PhraseResponder(readEditBoxText);
     EXPECT_EQ(effects(), (fakes::Journal{std::string("notice:") + c.noticed,
                                          std::string("speak:") + c.spoken}));
     EXPECT_EQ(reads(), 10);
@@ -156,7 +156,7 @@ TEST_F(PhraseResponderTest, ATextChangedWhileANoticeIsUpIsSeenByTheLaterRows) {
     platform.journal.clear();
     type(c.typed);
     meanwhile = c.typedMeanwhile;
-    PhraseResponder();
+    PhraseResponder(readEditBoxText);
     EXPECT_EQ(effects(), c.effects);
     EXPECT_EQ(reads(), 10);
   }
@@ -177,7 +177,7 @@ TEST_F(PhraseResponderTest, AnythingButAWholePhraseAnswersNothing) {
     SCOPED_TRACE(text);
     platform.journal.clear();
     type(text);
-    PhraseResponder();
+    PhraseResponder(readEditBoxText);
     EXPECT_EQ(platform.journal, fakes::Journal(10, "read"));
   }
 }
@@ -187,7 +187,7 @@ TEST_F(PhraseResponderTest, WithoutSpeechTheNoticeAndTheSiteStillHappen) {
   ReleaseVoice();
   platform.journal.clear();
   type(u8"打开必应");
-  PhraseResponder();
+  PhraseResponder(readEditBoxText);
   EXPECT_EQ(effects(), (fakes::Journal{"notice:好的", "open:http://www.bing.com"}));
 
   // A Voice that found no engine.
@@ -195,7 +195,7 @@ TEST_F(PhraseResponderTest, WithoutSpeechTheNoticeAndTheSiteStillHappen) {
   CreateVoice();
   platform.journal.clear();
   type(u8"现在几点了");
-  PhraseResponder();
+  PhraseResponder(readEditBoxText);
   EXPECT_EQ(effects(), (fakes::Journal{"notice:现在1点"}));
 }
 
@@ -209,6 +209,8 @@ TEST_F(PhraseResponderTest, IsWhatAClickOnTheOkButtonRuns) {
 
 TEST(PhraseTableTest, SitesHaveTheirForm) {
   const PhraseTable& table = phraseTable();
+  // The ten rows of the design, which the indices below rely on.
+  ASSERT_EQ(table.rows.size(), 10u);
   // The search sites: scheme and www host, nothing after the host.
   for (std::size_t row = 5; row < 9; ++row) {
     const std::string site = table.rows[row].site;

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "app/identities.h"
 #include "app/main_window.h"
-#include "base/identities.h"
 #include "base/text_encoding.h"
 #include "fakes/fake_platform.h"
 

@@ -75,11 +75,10 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
 
 }  // namespace
 
-int GtkNoticePresenter::showNotice(TextValue text) {
+void GtkNoticePresenter::showNotice(TextValue text) {
   // Tied to the main window only so that window managers centre it there and
   // give it the focus; the modality is the same without it.
   runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption, true);
-  return 0;  // OK is the only button
 }
 
 void presentFatalErrorInGtk(TextValue text, TextValue caption) {

@@ -10,7 +10,7 @@ class GtkWindowSystem;
 class GtkNoticePresenter final : public NoticePresenter {
  public:
   explicit GtkNoticePresenter(GtkWindowSystem& windows) : windows_(windows) {}
-  int showNotice(TextValue text) override;
+  void showNotice(TextValue text) override;
 
  private:
   GtkWindowSystem& windows_;

@@ -14,8 +14,8 @@ void installLinuxPlatform() {
   static GioWebBrowser browser;
   static LocalClock clock;
 
-  setFatalErrorPresenter(presentFatalErrorInGtk);
   PlatformServices& services = platformServices();
+  services.fatalErrorPresenter = presentFatalErrorInGtk;
   services.windows = &windows;
   services.notices = &notices;
   services.browser = &browser;

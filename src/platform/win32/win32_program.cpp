@@ -7,11 +7,11 @@
 #include "platform/win32/win32_services.h"
 
 int RunProgram(WindowSystem& windows) {
-  setFatalErrorPresenter(presentFatalErrorBox);
   static Win32Notices notices;
   static Win32Browser browser;
   static Win32Clock clock;
   PlatformServices& services = platformServices();
+  services.fatalErrorPresenter = presentFatalErrorBox;
   services.windows = &windows;
   services.notices = &notices;
   services.browser = &browser;

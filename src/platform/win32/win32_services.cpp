@@ -9,13 +9,12 @@
 #include "base/gbk_literals.h"
 #include "platform/win32/wide_text.h"
 
-int Win32Notices::showNotice(TextValue text) {
+void Win32Notices::showNotice(TextValue text) {
   const std::wstring wideText = wideFromGbk(text);
   const std::wstring caption = wideFromGbk(gbk::kNoticeCaption);
   // Task-modal with no owner: every window of the thread is disabled while
-  // the box is up. Only OK exists, so every answer is button 0.
+  // the box is up. Only OK exists, so the answer tells nothing.
   MessageBoxW(nullptr, wideText.c_str(), caption.c_str(), MB_OK | MB_TASKMODAL);
-  return 0;
 }
 
 void Win32Browser::openWebSite(TextValue url) {

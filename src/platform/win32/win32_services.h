@@ -7,7 +7,7 @@
 
 class Win32Notices : public NoticePresenter {
  public:
-  int showNotice(TextValue text) override;
+  void showNotice(TextValue text) override;
 };
 
 class Win32Browser : public WebBrowser {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "app/identities.h"
 #include "app/main_window.h"
-#include "base/identities.h"
 #include "base/platform_services.h"
 #include "base/window_system.h"
 #include "platform/linux/linux_platform.h"

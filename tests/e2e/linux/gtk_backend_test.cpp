@@ -362,11 +362,10 @@ TEST_F(GtkBackendTest, NoticeIsModalOverTheWindowWhileTimersAndOtherThreadsGoOn)
         },
         &seen);
   });
-  const int result = notices.showNotice("\xCE\xD2\xCA\xC7\xC6\xE6\xB6\xE4");  // 我是奇朵
+  notices.showNotice("\xCE\xD2\xCA\xC7\xC6\xE6\xB6\xE4");  // 我是奇朵
   worker.join();
   g_source_remove(timer);
 
-  EXPECT_EQ(result, 0);
   EXPECT_TRUE(seen.idleFromThread);
   EXPECT_GE(seen.timerTicks, 5);
   EXPECT_TRUE(seen.modal);

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/identities.h"
 #include "app/main_window.h"
-#include "base/identities.h"
 #include "base/platform_services.h"
 #include "base/window_system.h"
 #include "conversation/notices.h"

@@ -1,16 +1,15 @@
 #!/usr/bin/env bash
 # Runs one end-to-end case of the Linux program in a session of its own: a
 # private Xvfb (1024x768 unless asked), openbox when asked, a URL recorder (or no URL
-# handler), a private D-Bus session for AT-SPI, and the Python driver.
+# handler), a private D-Bus session for AT-SPI, and driver.py.
 #
 #   run-case.sh [--wm] [--no-url-handler] [--screen WxH] [--sound] [--pulse]
-#               [--valgrind] [--time-limit SECONDS] [--driver SCRIPT] CASE
+#               [--valgrind] [--time-limit SECONDS] CASE
 #
 # --sound keeps the caller's PULSE_SERVER (tests/support/with-pulse-session.sh);
 # --pulse starts a private one (tests/support/pulse-session.sh); otherwise the
 # case runs with no sound server. --valgrind runs the program under memcheck
 # (suppressions in tests/sanitizers); --time-limit bounds the case (60 s).
-# --driver runs the case from another script of this folder (driver.py).
 #
 # Environment: QIDUO_EXE (the program), QIDUO_FAULT_EXE (its fault-injection
 # twin). Exit status: 0 when the case passes.
@@ -25,7 +24,6 @@ sound=0
 pulse=0
 valgrind=0
 time_limit=60
-driver=driver.py
 while [ $# -gt 1 ]; do
   case $1 in
     --wm) wm=1 ;;
@@ -35,7 +33,6 @@ while [ $# -gt 1 ]; do
     --pulse) pulse=1 ;;
     --valgrind) valgrind=1 ;;
     --time-limit) time_limit=$2; shift ;;
-    --driver) driver=$2; shift ;;
     *) echo "run-case: unknown option $1" >&2; exit 2 ;;
   esac
   shift
@@ -95,7 +92,7 @@ fi
 # The driver stops the program itself (on exit and on SIGTERM); timeout
 # bounds the whole case.
 status=0
-timeout -k 5 "$time_limit" dbus-run-session -- /usr/bin/python3 "$here/$driver" "$case_name" || status=$?
+timeout -k 5 "$time_limit" dbus-run-session -- /usr/bin/python3 "$here/driver.py" "$case_name" || status=$?
 if [ "$valgrind" = 1 ] && [ "$status" != 0 ] && [ -s "$work/valgrind.log" ]; then
   cat "$work/valgrind.log" >&2
 fi

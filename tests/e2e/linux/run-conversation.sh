@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # shellcheck source-path=SCRIPTDIR/../../support
-# Runs one case of conversation.py in a session of its own: like run-case.sh
+# Runs one case of cases/conversation.py in a session of its own: like run-case.sh
 # (private Xvfb 1024x768, URL recorder, private D-Bus session for AT-SPI)
 # plus a private PulseAudio whose null sink "speaker" the case records.
 #
@@ -44,5 +44,5 @@ qiduo_url_recorder_setup "$work/xdg" "$work/urls.log"
 # The driver stops the program itself (on exit and on SIGTERM); timeout
 # bounds the whole case.
 status=0
-timeout -k 5 150 dbus-run-session -- /usr/bin/python3 "$here/conversation.py" "$case_name" || status=$?
+timeout -k 5 150 dbus-run-session -- /usr/bin/python3 "$here/driver.py" "$case_name" || status=$?
 exit "$status"

@@ -4,7 +4,7 @@
 # PipeWire talk through it), Xvfb, the desktop's font and text scaling, and
 # whichever of an input method, GNOME's compositor (as X11 window manager or
 # nested Wayland compositor) and PipeWire the case asks for. Driven by
-# desktops.py.
+# cases/desktops.py.
 #
 #   run-desktop-case.sh [--font 'FAMILY SIZE'] [--dpi XFT_DPI] [--scale N]
 #       [--theme NAME] [--screen WxH] [--im ibus|ibus-xim|fcitx5|fcitx5-xim]
@@ -246,4 +246,4 @@ PROFILE
 esac
 export QIDUO_DESKTOP_IM=$im
 
-timeout -k 5 90 /usr/bin/python3 "$here/desktops.py" "$case_name"
+timeout -k 5 90 /usr/bin/python3 "$here/driver.py" "$case_name"

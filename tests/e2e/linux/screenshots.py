@@ -1,5 +1,5 @@
 """Screenshots of the real Linux program for the README, taken with the
-end-to-end driver's helpers: the window with a phrase typed in, then the
+end-to-end harness's helpers: the window with a phrase typed in, then the
 notice answering it. Run inside an X session with a window manager and a
 private D-Bus session (tools/screenshots.sh does that):
 
@@ -9,8 +9,13 @@ private D-Bus session (tools/screenshots.sh does that):
 import os
 import sys
 
-import driver
-from driver import Program, check, click_centre, frame_rectangle, key, run, wait_for, xwindow_title
+from harness.actions import check_window_place, type_text
+from harness.atspi import label_texts
+from harness.checks import CaseFailed, check, pump, wait_for
+from harness.commands import run
+from harness.layout import CENTRED, WINDOW_SIZE
+from harness.program import Program
+from harness.x11 import click_centre, frame_rectangle, key, xwindow_title
 
 PHRASE, REPLY = "你的名字是", "我是奇朵"
 MARGIN = 0  # the notice sits over the window: the frame is enough
@@ -31,21 +36,21 @@ def capture(path, rectangles):
 def main(out_dir):
     program = Program()
     window = program.main_xwindow()
-    driver.check_window_place(program, driver.CENTRED + driver.WINDOW_SIZE)
+    check_window_place(program, CENTRED + WINDOW_SIZE)
     wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
-    driver.type_text(program, PHRASE)  # real keys, one character at a time
+    type_text(program, PHRASE)  # real keys, one character at a time
     wait_for("the phrase in 编辑框1", lambda: program.edit_text() == PHRASE)
-    driver.pump(0.5)  # let the caret and the text settle on screen
+    pump(0.5)  # let the caret and the text settle on screen
     frame = frame_rectangle(window)
     capture(os.path.join(out_dir, "linux-window.png"), [frame])
 
     click_centre(program.control("按钮1"))
     box = program.dialog()
-    texts = driver.label_texts(box)
+    texts = label_texts(box)
     check(texts and texts[0] == REPLY, f"notice text {texts!r}")
     notice = wait_for("the notice's X window", lambda: [
         w for w in program.xwindows() if xwindow_title(w) == "信息："])[0]
-    driver.pump(0.5)
+    pump(0.5)
     capture(os.path.join(out_dir, "linux-notice.png"), [frame, frame_rectangle(notice)])
 
     key("Return")
@@ -62,6 +67,6 @@ def main(out_dir):
 if __name__ == "__main__":
     try:
         main(sys.argv[1])
-    except driver.CaseFailed as failure:
+    except CaseFailed as failure:
         print(f"screenshots: {failure}", file=sys.stderr)
         sys.exit(1)

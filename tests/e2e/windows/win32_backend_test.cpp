@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "app/identities.h"
 #include "app/main_window.h"
 #include "base/gbk_literals.h"
-#include "base/identities.h"
 #include "driver_support.h"
 #include "platform/win32/speech_reco_window.h"
 #include "platform/win32/win32_window_system.h"

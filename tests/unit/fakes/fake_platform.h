@@ -47,10 +47,9 @@ class FakeWindowSystem : public WindowSystem {
 class FakeNotices : public NoticePresenter {
  public:
   explicit FakeNotices(Journal& journal) : journal_(journal) {}
-  int showNotice(TextValue text) override {
+  void showNotice(TextValue text) override {
     journal_.push_back("notice:" + gbkToUtf8(text));
     if (whileShown) whileShown();
-    return 0;
   }
   // Runs while the notice is up, as the user would act meanwhile.
   void (*whileShown)() = nullptr;

@@ -1,10 +1,10 @@
 // GBK is code page 936; it is named explicitly rather than CP_ACP so that
 // Chinese texts survive on a Windows whose ANSI code page is another one.
+#include "base/text_encoding.h"
+
 #include <windows.h>
 
 #include <cstring>
-
-#include "base/text_encoding.h"
 
 namespace {
 

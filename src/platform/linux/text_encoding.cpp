@@ -1,11 +1,11 @@
 // GBK <-> UTF-8 / UTF-16 with glibc's iconv. Code page 936 is glibc's "CP936"
 // (GBK plus 0x80 for the euro sign, as on Windows).
+#include "base/text_encoding.h"
+
 #include <errno.h>
 #include <iconv.h>
 
 #include <cstring>
-
-#include "base/text_encoding.h"
 
 namespace {
 

@@ -4,9 +4,9 @@ sink, sites opened at the URL recorder), then ends with 0. Its resident memory
 after the last answer is within 1 MiB of what it was after the first 50, and
 its open file descriptors and threads come back to their count after the
 first answer (in the same state of speech: while a reply is spoken, or once
-all have been). Run by run-case.sh --pulse --driver soak.py:
+all have been). Run by run-case.sh --pulse:
 
-    soak.py soak
+    driver.py soak
 
 QIDUO_SOAK_ANSWERS (default 500) is how many answers at least,
 QIDUO_SOAK_SECONDS (default 0) how long at least (tools/soak.sh runs an hour),
@@ -19,13 +19,17 @@ not grow for an hour.
 
 import os
 import re
-import sys
 import time
 
 import pyatspi
 
-import driver
-from driver import check, click_centre, key, label_texts, recorded_urls, wait_for
+from harness.atspi import label_texts
+from harness.audio import pulse_streams
+from harness.checks import CaseFailed, check, wait_for
+from harness.program import Program
+from harness.texts import HOME_PAGE_URL
+from harness.urls import check_url_handler, recorded_urls
+from harness.x11 import click_centre, key
 
 ANSWERS = int(os.environ.get("QIDUO_SOAK_ANSWERS", "500"))
 SECONDS = float(os.environ.get("QIDUO_SOAK_SECONDS", "0"))
@@ -46,7 +50,7 @@ ROWS = [
     ("打开谷歌", r"好的", "http://www.google.com"),
     ("打开360搜索", r"好的", "http://www.so.com"),
     ("打开必应", r"好的", "http://www.bing.com"),
-    ("打开本软件网址", r"好的", driver.HOME_PAGE_URL),
+    ("打开本软件网址", r"好的", HOME_PAGE_URL),
 ]
 
 
@@ -55,7 +59,7 @@ def status_field(pid, name):
         for line in status:
             if line.startswith(name + ":"):
                 return int(line.split()[1])
-    raise driver.CaseFailed(f"no {name} in /proc/{pid}/status")
+    raise CaseFailed(f"no {name} in /proc/{pid}/status")
 
 
 def resident_kib(pid):
@@ -75,7 +79,7 @@ def usage(pid):
 
 
 def speaking(program):
-    return driver.pulse_streams(program, "sink-inputs") > 0
+    return pulse_streams(program, "sink-inputs") > 0
 
 
 def not_above(counts, baseline):
@@ -143,10 +147,10 @@ class Window:
 def case_soak():
     check(os.environ.get("QIDUO_E2E_PULSE_PID_FILE"), "needs run-case.sh --pulse")
     check(ANSWERS >= WARM_ANSWERS, f"QIDUO_SOAK_ANSWERS must be at least {WARM_ANSWERS}")
-    driver.check_url_handler(True)
-    check(re.fullmatch(r"http://www\.[^/]+/", driver.HOME_PAGE_URL),
-          f"home page {driver.HOME_PAGE_URL!r}")
-    program = driver.Program()
+    check_url_handler(True)
+    check(re.fullmatch(r"http://www\.[^/]+/", HOME_PAGE_URL),
+          f"home page {HOME_PAGE_URL!r}")
+    program = Program()
     pid = program.proc.pid
     window = Window(program)
     urls = []
@@ -189,8 +193,8 @@ def case_soak():
     try:
         wait_for("descriptors and threads back to their count after the first answer",
                  lambda: not_above(usage(pid), after_first[speaking(program)]), 30)
-    except driver.CaseFailed as failure:
-        raise driver.CaseFailed(f"{failure}: {usage(pid)} (speaking: {speaking(program)}),"
+    except CaseFailed as failure:
+        raise CaseFailed(f"{failure}: {usage(pid)} (speaking: {speaking(program)}),"
                                 f" after the first answer {after_first}")
     print(f"{answers} answers in {elapsed:.0f} s; resident {memory_warm} KiB after"
           f" {WARM_ANSWERS}, {memory_last} KiB after the last; {usage(pid)} at the end"
@@ -200,10 +204,3 @@ def case_soak():
     key("Escape")
     status = program.wait_exit(5)
     check(status == 0, f"exit status {status}")
-
-
-CASES = {"soak": case_soak}
-
-
-if __name__ == "__main__":
-    sys.exit(driver.run_case(CASES, "soak.py"))

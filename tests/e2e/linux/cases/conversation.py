@@ -3,7 +3,7 @@ keyboard into the real program, its notice read back, its reply heard at the
 private null sink after the notice was dismissed, and its site caught by the
 URL recorder after that. Run by run-conversation.sh:
 
-    conversation.py CASE
+    driver.py CASE
 
 The clock is pinned with libfaketime, which the program does not know about.
 It lets the running clock go on in the case where the hour turns while a
@@ -13,19 +13,24 @@ notice is up.
 import array
 import os
 import re
-import sys
 import time
 
-import driver
-from driver import CaseFailed, check, stays, wait_for
-from driver import clear_edit_box
-from listening import Recorder, heard_score, type_phrase, wait_for_speech
+import harness.texts
+from harness.actions import clear_edit_box, dismiss_by
+from harness.atspi import label_texts
+from harness.checks import CaseFailed, check, pump, stays, wait_for
+from harness.commands import run
+from harness.listening import Recorder, heard_score, type_phrase, wait_for_speech
+from harness.program import Program, pinned_clock_environment
+from harness.texts import HOME_PAGE_URL
+from harness.urls import check_url_handler, recorded_urls
+from harness.x11 import click_centre, key
 
 SPEECH_PROBE = os.environ.get("QIDUO_SPEECH_PROBE", "")
-# The ten rows of the phrase table with the clock pinned (driver.py), and
+# The ten rows of the phrase table with the clock pinned (harness.texts), and
 # texts one step away from a phrase: no notice, no sound, no site.
-PHRASES = driver.PHRASES
-NEAR_MISSES = driver.NEAR_MISSES + ["你的名字"]
+PHRASES = harness.texts.PHRASES
+NEAR_MISSES = harness.texts.NEAR_MISSES + ["你的名字"]
 
 # What is heard must match the voice's own rendering of the reply at least
 # this well (listening.heard_score), and better by this margin than another
@@ -46,7 +51,7 @@ def references(texts):
     another: the references are made in the order the program speaks."""
     paths = [os.path.join(workdir(), f"reference{i}.raw") for i in range(len(texts))]
     arguments = [value for pair in zip(texts, paths) for value in pair]
-    result = driver.run(SPEECH_PROBE, "capture", *arguments, timeout=60)
+    result = run(SPEECH_PROBE, "capture", *arguments, timeout=60)
     check(result.returncode == 0, f"capture of the replies failed: {result.stderr}")
     return paths
 
@@ -59,49 +64,49 @@ def load_raw(path):
 
 
 def correlations(recording, reference_paths):
-    result = driver.run(SPEECH_PROBE, "match", recording, *reference_paths, timeout=30)
+    result = run(SPEECH_PROBE, "match", recording, *reference_paths, timeout=30)
     check(result.returncode == 0, f"match failed: {result.stderr}")
     return [float(line.split()[1]) for line in result.stdout.splitlines()]
 
 
 def case_conversation_heard():
     check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-conversation.sh")
-    driver.check_url_handler(True)
-    check(re.fullmatch(r"http://www\.[^/]+/", driver.HOME_PAGE_URL),
-          f"home page {driver.HOME_PAGE_URL!r}")
+    check_url_handler(True)
+    check(re.fullmatch(r"http://www\.[^/]+/", HOME_PAGE_URL),
+          f"home page {HOME_PAGE_URL!r}")
     replies = [reply for _, reply, _ in PHRASES]
     rendered = references(replies)
-    program = driver.Program(env=driver.pinned_clock_environment())
+    program = Program(env=pinned_clock_environment())
     urls = []
     for row, (phrase, reply, url) in enumerate(PHRASES, 1):
         where = f"row {row} ({phrase})"
         clear_edit_box(program)
         type_phrase(program, phrase)
         recording = Recorder(os.path.join(workdir(), f"row{row}.raw"))
-        driver.click_centre(program.control("按钮1"))
+        click_centre(program.control("按钮1"))
         box = program.dialog()
-        texts = [t for t in driver.label_texts(box) if t]
+        texts = [t for t in label_texts(box) if t]
         check(texts == [reply], f"{where}: the notice reads {texts!r}, not {reply!r}")
         # While the notice is up: nothing spoken, nothing opened. Once the
         # notice is dismissed the reply is heard 0.02 to 0.08 s later and the
         # site is at the recorder within 0.04 s (measured at load 5): a reply
         # or site that came early would show well within 1 s.
         stays(f"{where}: silence and no URL while the notice is up",
-              lambda: not recording.loud_windows() and driver.recorded_urls() == urls,
+              lambda: not recording.loud_windows() and recorded_urls() == urls,
               1.0)
         dismissed_at = len(recording.samples())
-        driver.dismiss_by(box, "Return")
+        dismiss_by(box, "Return")
         wait_for(f"{where}: the notice to close", program.no_dialog)
         if url is not None:
             urls.append(url)
-            wait_for(f"{where}: {url} at the browser (got {driver.recorded_urls()})",
-                     lambda: driver.recorded_urls() == urls, 10)
+            wait_for(f"{where}: {url} at the browser (got {recorded_urls()})",
+                     lambda: recorded_urls() == urls, 10)
         try:
             wait_for_speech(recording, dismissed_at)
         except CaseFailed as failure:
             raise CaseFailed(f"{where}: {failure}")
         recording.stop()
-        stays(f"{where}: no other URL", lambda: driver.recorded_urls() == urls, 0.2)
+        stays(f"{where}: no other URL", lambda: recorded_urls() == urls, 0.2)
         # The reply heard is this row's, not another's.
         other = 5 if row != 5 else 1
         heard = recording.samples()
@@ -113,7 +118,7 @@ def case_conversation_heard():
         check(same_score >= SAME_REPLY, f"{where}: what was heard is not {reply!r} ({same_score})")
         check(same_score >= other_score + MARGIN,
               f"{where}: {other!r} matches what was heard nearly as well ({other_score})")
-    driver.key("Escape")
+    key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
 
 
@@ -122,9 +127,9 @@ def case_hour_turns_while_notice_up():
     # notice tells the hour at the click, the voice the hour at the dismissal.
     check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-conversation.sh")
     start = 45  # the program's clock starts at 9:59:45 and runs
-    env = driver.pinned_clock_environment()
+    env = pinned_clock_environment()
     env["FAKETIME"] = f"@2026-03-15 09:59:{start}"
-    program = driver.Program(env=env)
+    program = Program(env=env)
     started = time.monotonic()
 
     def program_seconds():  # seconds past 9:59 on the program's clock, at most
@@ -136,20 +141,20 @@ def case_hour_turns_while_notice_up():
     # `started`: clicking by 9:59:57 on the clock here leaves that much slack.
     check(program_seconds() < 57, f"typing took until 9:59:{program_seconds():.0f}")
     recording = Recorder(os.path.join(workdir(), "hour.raw"))
-    driver.click_centre(program.control("按钮1"))
+    click_centre(program.control("按钮1"))
     box = program.dialog()
-    texts = [t for t in driver.label_texts(box) if t]
+    texts = [t for t in label_texts(box) if t]
     check(texts == ["现在9点"], f"the notice reads {texts!r}")
     # Up until 10:00:02 at the latest.
     while program_seconds() < 62:
-        driver.pump(0.1)
+        pump(0.1)
     check(not recording.loud_windows(), "speech while the notice was up")
     dismissed_at = len(recording.samples())
-    driver.dismiss_by(box, "Return")
+    dismiss_by(box, "Return")
     wait_for("the notice to close", program.no_dialog)
     wait_for_speech(recording, dismissed_at)
     recording.stop()
-    driver.key("Escape")
+    key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
     # The program's first utterance: compare with each hour said first. The
     # two differ in one syllable, which pieces found one by one would hide:
@@ -166,16 +171,16 @@ def case_hour_turns_while_notice_up():
 
 def case_near_misses_silent():
     check(os.environ.get("PULSE_SERVER"), "needs run-conversation.sh")
-    driver.check_url_handler(True)
-    program = driver.Program()
+    check_url_handler(True)
+    program = Program()
     recording = Recorder(os.path.join(workdir(), "near-misses.raw"))
     for text in NEAR_MISSES:
         clear_edit_box(program)
         type_phrase(program, text)
-        driver.click_centre(program.control("按钮1"))
+        click_centre(program.control("按钮1"))
         stays(f"no answer to {text!r}",
               lambda: program.no_dialog() and program.edit_text() == text
-              and not driver.recorded_urls(), 0.5)
+              and not recorded_urls(), 0.5)
     # A reply would have started within this time of its click (0.02 to
     # 0.08 s from request to sound, measured at load 5).
     time.sleep(1.5)
@@ -185,16 +190,9 @@ def case_near_misses_silent():
     recording = Recorder(os.path.join(workdir(), "control.raw"))
     clear_edit_box(program)
     type_phrase(program, "你的名字是")
-    driver.click_centre(program.control("按钮1"))
-    driver.dismiss_by(program.dialog(), "Return")
+    click_centre(program.control("按钮1"))
+    dismiss_by(program.dialog(), "Return")
     wait_for_speech(recording, 0)
     recording.stop()
-    driver.key("Escape")
+    key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
-
-
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
-
-
-if __name__ == "__main__":
-    sys.exit(driver.run_case(CASES, "conversation.py"))

@@ -1,12 +1,14 @@
 """What reaches the private PulseAudio's null sink, and typing that does not
 lose Chinese characters. Shared by the conversation end-to-end cases and the
-headless demo (tools/demo_driver.py); used inside driver.py's session.
+headless demo (tools/demo_driver.py); used inside a case's session.
 """
 
 import time
 
-import driver
-from driver import CaseFailed, check, wait_for
+from harness.audio import SinkRecording
+from harness.checks import CaseFailed, check, pump, wait_for
+from harness.commands import run
+from harness.x11 import key
 
 RATE = 22050  # the null sink "speaker" and espeak-ng's output
 WINDOW = RATE // 50  # 20 ms
@@ -18,7 +20,7 @@ QUIET_AFTER = 0.8
 SPEECH_START_TIMEOUT = 10.0
 SPEECH_TIMEOUT = 25.0
 
-class Recorder(driver.SinkRecording):
+class Recorder(SinkRecording):
     """parec on the null sink's monitor into a raw s16le mono file, read back
     as it grows."""
 
@@ -80,7 +82,7 @@ def type_phrase(program, phrase):
     for char in phrase:
         before = program.edit_text()
         for attempt in range(3):
-            result = driver.run("xdotool", "type", "--delay", "120", char)
+            result = run("xdotool", "type", "--delay", "120", char)
             check(result.returncode == 0, f"xdotool type: {result.stderr}")
             try:
                 wait_for(f"{char!r} in 编辑框1",
@@ -90,8 +92,8 @@ def type_phrase(program, phrase):
                 check(attempt < 2, f"{char!r} did not arrive: 编辑框1 holds {program.edit_text()!r}")
             # Take back whatever arrived instead.
             while program.edit_text() != before and program.edit_text().startswith(before):
-                driver.key("BackSpace")
-                driver.pump(0.05)
+                key("BackSpace")
+                pump(0.05)
             check(program.edit_text() == before, f"编辑框1 holds {program.edit_text()!r}")
 
 

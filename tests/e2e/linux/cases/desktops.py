@@ -3,22 +3,29 @@ desktop fonts and scales, input methods, GNOME's compositor (X11 and
 Wayland) and PipeWire. Run by run-desktop-case.sh, which sets the desktop up
 in a private session:
 
-    desktops.py CASE
+    driver.py CASE
 
-Built on driver.py's helpers; every wait is bounded.
+Built on the harness's helpers; every wait is bounded.
 """
 
 import os
 import re
 import select
-import sys
 import time
 
 import pyatspi
 
-import driver
-from driver import (CONTROLS, Program, check, click_centre, key, pump, run, stays,
-                    wait_for)
+from harness.actions import (check_control_rectangles, check_window_place, clear_edit_box,
+                             open_notice, type_text)
+from harness.atspi import label_texts
+from harness.audio import SPEECH_PROBE, SinkRecording, speech_match, speech_workdir
+from harness.checks import check, pump, stays, wait_for
+from harness.commands import run
+from harness.layout import CENTRED, CONTROLS, WINDOW_SIZE
+from harness.program import Program
+from harness.x11 import active_xwindow, click_centre, key
+
+from cases import speech
 
 LAYOUT_PROBE = os.environ.get("QIDUO_LAYOUT_PROBE", "")
 SHOTS = os.environ.get("QIDUO_DESKTOP_SHOTS", "")
@@ -70,7 +77,7 @@ def font_size(font):
 
 def check_text_fits(window, controls):
     """Every caption and the edit line whole in its described box."""
-    check(window[:2] == driver.WINDOW_SIZE, f"the window is {window[:2]}, not 532x250")
+    check(window[:2] == WINDOW_SIZE, f"the window is {window[:2]}, not 532x250")
     described = {(role == "text" and "entry" or "button", rect)
                  for role, _, rect in CONTROLS.values()}
     check({(c["kind"], c["place"]) for c in controls} == described,
@@ -174,7 +181,7 @@ def case_input_method():
              lambda: program.edit_text() == PHRASE, 15)
     click_centre(program.control("按钮1"))
     box = program.dialog()
-    texts = driver.label_texts(box)
+    texts = label_texts(box)
     check(texts and texts[0] == REPLY, f"notice text {texts!r}")
     key("Return")
     wait_for("the notice to close", program.no_dialog)
@@ -261,10 +268,10 @@ def case_wayland():
     env = dict(os.environ)
     env.pop("DISPLAY")
     env.update(WAYLAND_DISPLAY=os.environ["QIDUO_WAYLAND_DISPLAY"], GDK_BACKEND="wayland")
-    speech = bool(driver.SPEECH_PROBE and os.environ.get("PULSE_SERVER"))
+    speech = bool(SPEECH_PROBE and os.environ.get("PULSE_SERVER"))
     recording = None
     if speech:
-        recording = driver.SinkRecording(os.path.join(driver.speech_workdir(), "heard.raw"))
+        recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
     # Keys typed at the X server go to the compositor's window, and from
     # there to its focused client.
     nested = compositor_xwindow()
@@ -273,7 +280,7 @@ def case_wayland():
     frame = program.main_window()
     wait_for("MainWindow to be active", lambda: active(frame), 10)
     client = program.panel().queryComponent().getExtents(pyatspi.WINDOW_COORDS)
-    check((client.width, client.height) == driver.WINDOW_SIZE,
+    check((client.width, client.height) == WINDOW_SIZE,
           f"the client area is {client.width}x{client.height}")
     wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
     type_keys("hello")
@@ -286,7 +293,7 @@ def case_wayland():
     key("space")
     box = program.dialog()
     # The notice's own title bar, drawn by GTK, shows its caption.
-    texts = driver.label_texts(box)
+    texts = label_texts(box)
     check(texts == ["信息：", REPLY, ""], f"notice texts {texts!r}")
     wait_for("the notice to be active", lambda: active(box), 10)
     key("Return")
@@ -299,7 +306,7 @@ def case_wayland():
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
     if speech:
-        same, other = driver.speech_match(recording.path, [REPLY, "你觉得呢？"])
+        same, other = speech_match(recording.path, [REPLY, "你觉得呢？"])
         check(same >= 0.9, f"the reply heard is not {REPLY} (correlation {same})")
         check(other <= 0.5, f"a different reply matches what was heard ({other})")
 
@@ -328,33 +335,27 @@ def case_wayland_preferred():
 def case_pipewire_speech():
     info = run("pactl", "info").stdout
     check("PipeWire" in info, f"the sound server is not PipeWire's: {info}")
-    driver.case_speech_reply_heard()
+    speech.case_speech_reply_heard()
 
 
 # ------------------------------------------------- GNOME's X11 window manager
 
 def case_mutter_x11():
     program = Program()
-    driver.check_window_place(program, driver.CENTRED + driver.WINDOW_SIZE, 10)
-    driver.check_control_rectangles(program)
+    check_window_place(program, CENTRED + WINDOW_SIZE, 10)
+    check_control_rectangles(program)
     window = program.main_xwindow()
-    wait_for("MainWindow to be active", lambda: driver.active_xwindow() == window, 10)
-    driver.type_text(program, "ok 好")
-    driver.clear_edit_box(program)
-    box = driver.open_notice(program, PHRASE, REPLY)
+    wait_for("MainWindow to be active", lambda: active_xwindow() == window, 10)
+    type_text(program, "ok 好")
+    clear_edit_box(program)
+    box = open_notice(program, PHRASE, REPLY)
     key("Return")
     wait_for("the notice to close", program.no_dialog)
     # The window manager gives the keyboard back to MainWindow.
-    wait_for(f"MainWindow active again (active: {driver.active_xwindow()}, MainWindow {window})",
-             lambda: driver.active_xwindow() == window, 5)
+    wait_for(f"MainWindow active again (active: {active_xwindow()}, MainWindow {window})",
+             lambda: active_xwindow() == window, 5)
     # 确定 was clicked, and keeps the focus.
     wait_for(f"the focus on 按钮1 (it is on {program.focused()})",
              lambda: program.focused() == ["按钮1"], 5)
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
-
-
-CASES = {name[len("case_"):]: f for name, f in globals().items() if name.startswith("case_")}
-
-if __name__ == "__main__":
-    sys.exit(driver.run_case(CASES, "desktops.py"))
