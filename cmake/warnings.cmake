@@ -1,5 +1,6 @@
 # Strict warnings for the program's own targets; errors when QIDUO_WERROR is on
-# (the presets and CI turn it on).
+# (the ci presets, which ./test uses, and the tsan and fuzz presets; the
+# working presets linux, windows and asan leave them warnings).
 add_library(qiduo_warnings INTERFACE)
 target_compile_options(qiduo_warnings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wnon-virtual-dtor

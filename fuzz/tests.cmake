@@ -1,13 +1,12 @@
-# Bounded fuzzing runs, registered by the Linux build when clang-14 is there.
-# fuzz.build makes the fuzzers in a tree of their own (clang, sanitizers);
-# each fuzz.<target> then runs from the committed seeds for a fixed time.
+# Bounded fuzzing runs, registered by the Linux build when clang-14 is there
+# (the fuzz preset names it). fuzz.build makes the fuzzers in the fuzz
+# preset's tree (clang, sanitizers); each fuzz.<target> then runs from the
+# committed seeds for a fixed time.
 find_program(QIDUO_CLANG14 clang++-14)
 if(QIDUO_CLANG14)
-  set(QIDUO_FUZZ_BUILD_DIR ${CMAKE_BINARY_DIR}/fuzzers)
+  set(QIDUO_FUZZ_BUILD_DIR ${PROJECT_SOURCE_DIR}/build/linux/fuzzers)
   set(QIDUO_FUZZ_SECONDS 20 CACHE STRING "How long each fuzz.<target> test fuzzes")
-  add_test(NAME fuzz.build
-           COMMAND ${PROJECT_SOURCE_DIR}/fuzz/build-fuzzers.sh ${PROJECT_SOURCE_DIR}
-                   ${QIDUO_FUZZ_BUILD_DIR})
+  add_test(NAME fuzz.build COMMAND ${PROJECT_SOURCE_DIR}/fuzz/build-fuzzers.sh ${PROJECT_SOURCE_DIR})
   # Compiling takes both cores and each fuzzer one for its whole time: they
   # run alone, off the end-to-end cases whose waits are timed.
   set_tests_properties(fuzz.build PROPERTIES FIXTURES_SETUP fuzzers TIMEOUT 600 LABELS fuzz

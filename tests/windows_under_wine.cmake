@@ -30,20 +30,33 @@ add_test(NAME windows.imports
 
 # The real program driven through the Win32 API, under a Chinese and an
 # English Wine: texts cross as UTF-16 from code page 936 whatever the ANSI
-# code page is.
+# code page is. One test a case and locale, windows.e2e.ui.<locale>.<Case>;
+# the cases are the TEST(QiduoUi, <Case>) lines of the driver's source (the
+# driver is built by the windows tree, so GoogleTest cannot list them here).
+set(qiduo_ui_source ${CMAKE_SOURCE_DIR}/tests/e2e/windows/qiduo_ui_test.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${qiduo_ui_source})
+file(STRINGS ${qiduo_ui_source} qiduo_ui_cases REGEX "^TEST\\(QiduoUi, [A-Za-z0-9]+\\)")
+list(TRANSFORM qiduo_ui_cases REPLACE "^TEST\\(QiduoUi, ([A-Za-z0-9]+)\\).*$" "\\1")
+if(NOT qiduo_ui_cases)
+  message(FATAL_ERROR "no TEST(QiduoUi, ...) case found in ${qiduo_ui_source}")
+endif()
 foreach(locale zh_CN en_US)
-  # In a prefix of their own: the driver makes cmd.exe the shell's http
-  # handler there (captureBrowserLaunches), which would stay for every later
-  # test of the tree's prefix.
-  add_test(NAME windows.e2e.ui.${locale}
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh
-                   --tree-prefix ${QIDUO_WINEPREFIX_DIR}-ui
-                   ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_ui_test.exe
-                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe
-                   ${QIDUO_WINDOWS_BUILD_DIR}/qiduo_fault_injection.exe)
-  set_tests_properties(windows.e2e.ui.${locale} PROPERTIES
-    TIMEOUT 300 RESOURCE_LOCK wine
-    ENVIRONMENT "QIDUO_WINE_LOCALE=${locale}.UTF-8;BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-browser-${locale}.log")
+  foreach(case IN LISTS qiduo_ui_cases)
+    # In a prefix of their own (also when QIDUO_WINEPREFIX names the shared
+    # one): the driver makes cmd.exe the shell's http handler there
+    # (captureBrowserLaunches), which would stay for every later test of the
+    # shared prefix.
+    add_test(NAME windows.e2e.ui.${locale}.${case}
+             COMMAND ${CMAKE_SOURCE_DIR}/tests/support/wine-run.sh
+                     --tree-prefix ${QIDUO_WINEPREFIX_DIR} --own-prefix ui
+                     ${QIDUO_WINDOWS_BUILD_DIR}/tests/e2e/windows/qiduo_ui_test.exe
+                     --gtest_filter=QiduoUi.${case}
+                     ${QIDUO_WINDOWS_BUILD_DIR}/qiduo.exe
+                     ${QIDUO_WINDOWS_BUILD_DIR}/qiduo_fault_injection.exe)
+    set_tests_properties(windows.e2e.ui.${locale}.${case} PROPERTIES
+      TIMEOUT 300 RESOURCE_LOCK wine
+      ENVIRONMENT "QIDUO_WINE_LOCALE=${locale}.UTF-8;BROWSER_LOG=${CMAKE_BINARY_DIR}/windows-browser-${locale}.log")
+  endforeach()
 endforeach()
 
 # Long use: 200 answers in one run, GDI and USER objects constant, exit 0

@@ -73,7 +73,8 @@ double median(std::vector<double> values) {
 int main() {
   ExistingWindow window;
   platformServices().windows = &window;
-  platformServices().dictation = &linuxDictationEngine();
+  LinuxDictation dictation;
+  platformServices().dictation = &dictation;
   createRecognitionControl(kWindowDescription, kControl);
 
   // Listening for: 50 ms (the model still loading), 2 s (listening).

@@ -20,12 +20,20 @@
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
 #include "base/speech_synthesizer.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
+#include "platform/linux/speech/linux_speech.h"
 #include "speech/voice.h"
 
 namespace {
 
 using Steady = std::chrono::steady_clock;
+
+// One per process, as in the program, and never destroyed: the speech thread
+// may still use it while the process exits.
+LinuxSpeech& processSpeech() {
+  static auto* speech = new LinuxSpeech;
+  return *speech;
+}
 
 double micros(Steady::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -115,8 +123,8 @@ class SinkListener {
 // to first sound.
 int firstReply(int noticeMs) {
   SinkListener listener(22050);  // espeak-ng's rate; not asked, so the engine stays cold
-  platformServices().synthesizer = &linuxSpeechSynthesizer();
-  startSpeechReadinessCheck();
+  platformServices().synthesizer = &processSpeech().synthesizer;
+  processSpeech().readinessCheck.start();
   CreateVoice();
   OnMainWindowCreated();
   Voice& voice = *programVoice();
@@ -126,7 +134,7 @@ int firstReply(int noticeMs) {
   }
   if (noticeMs > kWarmUpAfterNoticeMs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kWarmUpAfterNoticeMs));
-    warmUpSpeech();
+    processSpeech().synthesizer.warmUp();
     std::this_thread::sleep_for(std::chrono::milliseconds(noticeMs - kWarmUpAfterNoticeMs));
   } else {
     std::this_thread::sleep_for(std::chrono::milliseconds(noticeMs));
@@ -143,7 +151,7 @@ int firstReply(int noticeMs) {
     return 1;
   }
   std::printf("notice_ms=%d first_reply_ms=%.1f\n", noticeMs, micros(heard - called) / 1000);
-  espeak_speech::waitUntilQuiet(std::chrono::seconds(10));
+  espeak_speech::waitUntilQuiet(processSpeech(), std::chrono::seconds(10));
   ReleaseVoice();
   return 0;
 }
@@ -152,7 +160,7 @@ int firstReply(int noticeMs) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "first") == 0) return firstReply(std::atoi(argv[2]));
-  platformServices().synthesizer = &linuxSpeechSynthesizer();
+  platformServices().synthesizer = &processSpeech().synthesizer;
 
   const Steady::time_point beforeCreate = Steady::now();
   CreateVoice();
@@ -164,19 +172,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the Voice is Empty: no audio server or no espeak-ng data\n");
     return 2;
   }
-  const auto chosen = espeak_speech::chosenVoice();
+  const auto chosen = espeak_speech::chosenVoice(processSpeech());
   std::printf("voice: %s (%s)\n", chosen ? chosen->name.c_str() : "espeak-ng default",
               chosen ? chosen->identifier.c_str() : "-");
   std::printf("CreateVoice: %.1f ms, reset: %.1f ms\n", micros(afterCreate - beforeCreate) / 1000,
               micros(afterReset - afterCreate) / 1000);
 
   // Call to first sound: one reply at a time, the sink quiet before each.
-  SinkListener listener(espeak_speech::sampleRate());
+  SinkListener listener(espeak_speech::sampleRate(processSpeech()));
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   std::vector<double> firstSound;
   std::vector<double> idleCallToReturn;  // the speech thread waiting for work
   for (int trial = 0; trial < 15; ++trial) {
-    espeak_speech::waitUntilQuiet(std::chrono::seconds(10));
+    espeak_speech::waitUntilQuiet(processSpeech(), std::chrono::seconds(10));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     listener.arm();
     const Steady::time_point called = Steady::now();
@@ -193,7 +201,7 @@ int main(int argc, char** argv) {
     }
     firstSound.push_back(micros(heard - called) / 1000);
   }
-  espeak_speech::waitUntilQuiet(std::chrono::seconds(10));
+  espeak_speech::waitUntilQuiet(processSpeech(), std::chrono::seconds(10));
 
   // Call to return: many requests in a row while the first is being spoken;
   // the rest are dropped with the engine voice.

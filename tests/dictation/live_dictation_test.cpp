@@ -148,7 +148,7 @@ class LiveDictationTest : public testing::Test {
   void SetUp() override {
     saved_ = platformServices();
     platformServices().windows = &window_;
-    platformServices().dictation = &linuxDictationEngine();
+    platformServices().dictation = &dictation_;
     createRecognitionControl(kListeningWindow, kControl);
     gHeard.clear();
     threadsBefore_ = threadCount();
@@ -183,6 +183,7 @@ class LiveDictationTest : public testing::Test {
     EXPECT_EQ(recordingStreams(), 0);
   }
   ExistingWindow window_;
+  LinuxDictation dictation_;
   PlatformServices saved_;
   int threadsBefore_ = 0;
 };

@@ -10,7 +10,8 @@
 
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
+#include "process_speech.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ std::vector<std::string> engineSyllables(const std::string& phonemes) {
 }
 
 void expectReading(const std::string& gbkReply, const std::string& pinyin) {
-  const std::string phonemes = espeak_speech::phonemesOf(gbkReply.c_str());
+  const std::string phonemes = espeak_speech::phonemesOf(processSpeech(), gbkReply.c_str());
   EXPECT_EQ(engineSyllables(phonemes), expectedSyllables(pinyin))
       << gbkToUtf8(gbkReply.c_str()) << " should be read " << pinyin
       << "\n  engine text: " << espeak_speech::engineText(gbkReply.c_str())
@@ -104,7 +105,7 @@ void expectReading(const std::string& gbkReply, const std::string& pinyin) {
 constexpr char kNowPinyin[] = "xian4 zai4 ";
 
 TEST(MandarinReadingTest, FixedReplies) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
   struct FixedReading {
     const char* reply;
     const char* pinyin;
@@ -118,7 +119,7 @@ TEST(MandarinReadingTest, FixedReplies) {
 }
 
 TEST(MandarinReadingTest, EveryHour) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
   // Index: the hour. 两 before 点, not 二.
   const std::array<const char*, 24> hours = {
       "ling2",    "yi1",       "liang3",   "san1",         "si4",          "wu3",
@@ -133,7 +134,7 @@ TEST(MandarinReadingTest, EveryHour) {
 }
 
 TEST(MandarinReadingTest, EveryWeekday) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
   // Index: the day number less one, read as the digit the reply shows.
   const std::array<const char*, 7> days = {"yi1", "er4", "san1", "si4", "wu3", "liu4", "qi1"};
   for (int day = 1; day <= 7; ++day) {
@@ -143,7 +144,7 @@ TEST(MandarinReadingTest, EveryWeekday) {
 }
 
 TEST(MandarinReadingTest, DateTimes) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
   struct DateTimeReading {
     const char* reply;  // UTF-8, as the date-time reply writes it
     const char* pinyin;

@@ -108,7 +108,8 @@ exit_while_speaking)
   echo "exit status $status after $elapsed_ms ms"
   expect_line "speak true"
   [ "$status" = 0 ] || fail "exit status $status"
-  # The probe waits 300 ms after speaking; the reply itself lasts about 7 s.
+  # The probe exits 300 ms after the reply is first heard; the reply itself
+  # lasts about 7 s.
   check "$elapsed_ms < 3000" "exit was held up by the speech"
   "$probe" match "$work/heard.raw" "$work/long.raw" >"$work/match.out"
   cat "$work/match.out"

@@ -1,7 +1,10 @@
 // Drives the Linux speech backend for the audio tests:
 //   say [--exit-while-speaking] [--in-process|--as-program] TEXT...
 //                                        speak each UTF-8 text through the program's
-//                                        Voice, wait until it is played (or not);
+//                                        Voice, wait until it is played (or, with
+//                                        --exit-while-speaking, return from main
+//                                        300 ms after the sink "speaker" first
+//                                        carries sound);
 //                                        --in-process: as without an option, the
 //                                        start-up check on a thread of this process;
 //                                        --as-program: the start-up check begun as
@@ -33,12 +36,47 @@
 
 #include "base/platform_services.h"
 #include "base/text_encoding.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/loading/pulse_simple_api.h"
+#include "platform/linux/speech/inspection.h"
+#include "process_speech.h"
 #include "speech/voice.h"
 
 namespace {
 
 using Samples = std::vector<std::int16_t>;
+
+// Waits until the monitor of the sink "speaker" carries sound, that is until
+// a reply is being played; false when none comes within the timeout or there
+// is no such sink.
+bool waitUntilHeard(std::chrono::milliseconds timeout) {
+  constexpr int kRate = 22050;
+  constexpr std::int16_t kLoud = 200;
+  const PulseSimpleApi* pulse = pulseSimpleApi();
+  if (pulse == nullptr) return false;
+  pa_sample_spec sampleFormat{};
+  sampleFormat.format = PA_SAMPLE_S16LE;
+  sampleFormat.rate = kRate;
+  sampleFormat.channels = 1;
+  pa_buffer_attr attr{};
+  attr.maxlength = static_cast<std::uint32_t>(-1);
+  attr.fragsize = kRate / 200 * 2;  // 5 ms blocks
+  int error = 0;
+  pa_simple* monitor =
+      pulse->pa_simple_new(nullptr, "speech probe", PA_STREAM_RECORD, "speaker.monitor", "listener",
+                           &sampleFormat, nullptr, &attr, &error);
+  if (monitor == nullptr) return false;
+  Samples block(kRate / 200);
+  const auto until = std::chrono::steady_clock::now() + timeout;
+  bool heard = false;
+  while (!heard && std::chrono::steady_clock::now() < until &&
+         pulse->pa_simple_read(monitor, block.data(), block.size() * sizeof(std::int16_t),
+                               &error) >= 0) {
+    heard = std::any_of(block.begin(), block.end(),
+                        [](std::int16_t sample) { return sample > kLoud || sample < -kLoud; });
+  }
+  pulse->pa_simple_free(monitor);
+  return heard;
+}
 
 int say(int argc, char** argv) {
   bool exitWhileSpeaking = false;
@@ -54,8 +92,8 @@ int say(int argc, char** argv) {
       return 2;
     }
   }
-  platformServices().synthesizer = &linuxSpeechSynthesizer();
-  if (asProgram) startSpeechReadinessCheck();
+  platformServices().synthesizer = &processSpeech().synthesizer;
+  if (asProgram) processSpeech().readinessCheck.start();
   CreateVoice();
   OnMainWindowCreated();  // as at start-up: the engine voice is made twice
   std::printf("voice %s\n", programVoice()->binding != nullptr ? "bound" : "empty");
@@ -65,8 +103,15 @@ int say(int argc, char** argv) {
   }
   std::fflush(stdout);
   if (exitWhileSpeaking) {
+    // Timed from the first sound, not from speak: a slow speech thread (a
+    // sanitized build on a loaded machine) can take longer than the pause to
+    // start the reply, which the exit would then barely cut.
+    if (!waitUntilHeard(std::chrono::seconds(5))) {
+      std::printf("not heard within 5 s\n");
+      return 1;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  } else if (!espeak_speech::waitUntilQuiet(std::chrono::seconds(30))) {
+  } else if (!espeak_speech::waitUntilQuiet(processSpeech(), std::chrono::seconds(30))) {
     std::printf("still speaking after 30 s\n");
     return 1;
   }
@@ -76,13 +121,13 @@ int say(int argc, char** argv) {
 
 int captureOne(const char* text, const char* path) {
   const std::string gbk = utf8ToGbk(text);
-  const Samples samples = espeak_speech::synthesize(gbk.c_str());
+  const Samples samples = espeak_speech::synthesize(processSpeech(), gbk.c_str());
   std::FILE* out = std::fopen(path, "wb");
   if (out == nullptr) return 1;
   const std::size_t written =
       std::fwrite(samples.data(), sizeof(std::int16_t), samples.size(), out);
   const bool closed = std::fclose(out) == 0;
-  std::printf("%zu samples at %d Hz\n", samples.size(), espeak_speech::sampleRate());
+  std::printf("%zu samples at %d Hz\n", samples.size(), espeak_speech::sampleRate(processSpeech()));
   return samples.empty() || written != samples.size() || !closed ? 1 : 0;
 }
 

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "base/gbk_literals.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/inspection.h"
+#include "process_speech.h"
 
 namespace {
 
@@ -63,22 +64,23 @@ std::vector<std::string> spokenReplies() {
 }
 
 TEST(SpeechQualityTest, SpeaksWithTheMandarinVoiceThatReadsHanzi) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
-  const std::vector<espeak_speech::ListedVoice> ranked = espeak_speech::rankedVoices();
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
+  const std::vector<espeak_speech::ListedVoice> ranked =
+      espeak_speech::rankedVoices(processSpeech());
   ASSERT_FALSE(ranked.empty());
   EXPECT_EQ(ranked.front().identifier, "sit/cmn-Latn-pinyin");
-  const auto chosen = espeak_speech::chosenVoice();
+  const auto chosen = espeak_speech::chosenVoice(processSpeech());
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(chosen->identifier, "sit/cmn-Latn-pinyin");
   EXPECT_EQ(chosen->name, "Chinese (Mandarin, latin as Pinyin)");
 }
 
 TEST(SpeechQualityTest, EveryReplyStaysInMandarin) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
   for (const std::string& reply : spokenReplies()) {
     const std::string text = espeak_speech::engineText(reply.c_str());
     EXPECT_TRUE(onlyToneDigits(text)) << text;
-    const std::string phonemes = espeak_speech::phonemesOf(reply.c_str());
+    const std::string phonemes = espeak_speech::phonemesOf(processSpeech(), reply.c_str());
     EXPECT_FALSE(phonemes.empty()) << text;
     // espeak-ng marks a switch of language as "(en)" or the like.
     EXPECT_EQ(phonemes.find('('), std::string::npos) << text << " -> " << phonemes;
@@ -86,11 +88,11 @@ TEST(SpeechQualityTest, EveryReplyStaysInMandarin) {
 }
 
 TEST(SpeechQualityTest, FixedRepliesAreAudible) {
-  ASSERT_TRUE(espeak_speech::ensureEngine());
-  const int rate = espeak_speech::sampleRate();
+  ASSERT_TRUE(espeak_speech::ensureEngine(processSpeech()));
+  const int rate = espeak_speech::sampleRate(processSpeech());
   ASSERT_GT(rate, 0);
   for (const char* reply : {gbk::kReplyGender, gbk::kReplyName, gbk::kReplyOk}) {
-    const std::vector<std::int16_t> samples = espeak_speech::synthesize(reply);
+    const std::vector<std::int16_t> samples = espeak_speech::synthesize(processSpeech(), reply);
     double energy = 0;
     for (std::int16_t s : samples) energy += static_cast<double>(s) * s;
     const double seconds = static_cast<double>(samples.size()) / rate;

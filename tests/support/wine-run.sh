@@ -2,11 +2,14 @@
 # Runs a Windows program under Wine with a prefix of the tests' own and a
 # private X display, then stops both. Exit status is the program's.
 #
-#   wine-run.sh [--tree-prefix DIR] PROGRAM.exe [ARGS...]
+#   wine-run.sh [--tree-prefix DIR] [--own-prefix NAME] PROGRAM.exe [ARGS...]
 #
 # The prefix: QIDUO_WINEPREFIX when set, else DIR (CTest passes
 # <build tree>/wineprefix, so each build tree has one, made on first use and
-# removed with the tree), else build/linux/wineprefix of this checkout.
+# removed with the tree), else build/linux/wineprefix of this checkout. With
+# --own-prefix NAME, that path with "-NAME" added: a prefix of the caller's
+# own beside the shared one, whichever that is (the UI driver changes the
+# shell's http handler in it, which no other test may see).
 #
 # Only one run uses a prefix at a time: the run holds <prefix>.lock from
 # before Wine starts until its wineserver is gone, so the `wineserver -k` at
@@ -32,6 +35,10 @@ if [ "${1:-}" = --tree-prefix ]; then
   shift 2
 fi
 prefix=${QIDUO_WINEPREFIX:-$tree_prefix}
+if [ "${1:-}" = --own-prefix ]; then
+  prefix=$prefix-$2
+  shift 2
+fi
 mkdir -p "$(dirname "$prefix")"
 prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
 
@@ -39,7 +46,8 @@ prefix=$(cd "$(dirname "$prefix")" && pwd)/$(basename "$prefix")
 # and closes it for the script, so no Wine process (the wineserver lingers
 # after its last client) goes on holding it after this run.
 if [ "${QIDUO_WINEPREFIX_LOCKED:-}" != "$prefix" ]; then
-  QIDUO_WINEPREFIX_LOCKED=$prefix exec flock -o "$prefix.lock" "$0" --tree-prefix "$prefix" "$@"
+  QIDUO_WINEPREFIX=$prefix QIDUO_WINEPREFIX_LOCKED=$prefix \
+    exec flock -o "$prefix.lock" "$0" --tree-prefix "$prefix" "$@"
 fi
 
 export WINEPREFIX=$prefix

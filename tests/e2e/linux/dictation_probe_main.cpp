@@ -10,7 +10,7 @@
 #include "app/main_window.h"
 #include "base/platform_services.h"
 #include "base/window_system.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/linux/program.h"
 #include "speech/recognition_control.h"
 #include "speech/voice.h"
 
@@ -44,7 +44,8 @@ Verdict OnProbeWindowCreated() {
 }  // namespace
 
 int main() {
-  installLinuxPlatform();
+  LinuxBackend& backend = *new LinuxBackend;  // never destroyed, as in the program's main
+  installLinuxPlatform(backend);
   gWindow = mainWindowDescription();
   for (std::size_t i = 0; i < gWindow.bindingCount; ++i) {
     const EventBinding& binding = gWindow.bindings[i];

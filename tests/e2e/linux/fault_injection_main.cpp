@@ -3,7 +3,7 @@
 #include "app/start_program.h"
 #include "base/platform_services.h"
 #include "base/window_system.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/linux/program.h"
 
 namespace {
 
@@ -28,8 +28,9 @@ class UnbuildableWindows final : public WindowSystem {
 }  // namespace
 
 int main() {
-  installLinuxPlatform();
-  static UnbuildableWindows windows(*platformServices().windows);
+  LinuxBackend& backend = *new LinuxBackend;  // never destroyed, as in the program's main
+  installLinuxPlatform(backend);
+  static UnbuildableWindows windows(backend.windows);
   platformServices().windows = &windows;
   StartProgram();
   ShutDownProgram();

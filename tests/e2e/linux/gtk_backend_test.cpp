@@ -14,8 +14,9 @@
 
 #include "base/text_encoding.h"
 #include "base/window_description.h"
-#include "platform/linux/gtk_dialogs.h"
-#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/notices.h"
+#include "platform/linux/speech/linux_speech.h"
+#include "platform/linux/window_system.h"
 
 namespace {
 
@@ -201,10 +202,14 @@ class GtkBackendTest : public ::testing::Test {
   }
 
   static GtkWindowSystem windows_;
+  // A notice's warm-up may fire after the notice is gone; with no voice
+  // made it leaves the engine alone.
+  static LinuxSpeech speech_;
   GtkWindow* window_ = nullptr;
 };
 
 GtkWindowSystem GtkBackendTest::windows_;
+LinuxSpeech GtkBackendTest::speech_;
 
 TEST_F(GtkBackendTest, ControlsAtTheirDescribedPlacesAndTheHiddenOneNeverShown) {
   struct Case {
@@ -322,7 +327,7 @@ TEST_F(GtkBackendTest, EditBoxIsReadAsAFreshGbkCopyOrNullWhenEmpty) {
 }
 
 TEST_F(GtkBackendTest, NoticeIsModalOverTheWindowWhileTimersAndOtherThreadsGoOn) {
-  GtkNoticePresenter notices(windows_);
+  GtkNoticePresenter notices(windows_, speech_.synthesizer);
   struct Seen {
     std::atomic<bool> idleFromThread{false};
     int timerTicks = 0;

@@ -11,7 +11,7 @@
 #include <cstdio>
 
 #include "app/start_program.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/linux/program.h"
 
 namespace {
 
@@ -111,7 +111,8 @@ gboolean watchForWindow(gpointer) {
 }  // namespace
 
 int main() {
-  installLinuxPlatform();
+  LinuxBackend& backend = *new LinuxBackend;  // never destroyed, as in the program's main
+  installLinuxPlatform(backend);
   // Runs once the program's loop runs, before its window is first drawn.
   g_timeout_add(1, watchForWindow, nullptr);
   StartProgram();

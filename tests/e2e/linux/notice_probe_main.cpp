@@ -10,7 +10,7 @@
 #include "base/platform_services.h"
 #include "base/window_system.h"
 #include "conversation/notices.h"
-#include "platform/linux/linux_platform.h"
+#include "platform/linux/program.h"
 
 namespace {
 
@@ -25,7 +25,8 @@ Verdict EchoInNotice() {
 }  // namespace
 
 int main() {
-  installLinuxPlatform();
+  LinuxBackend& backend = *new LinuxBackend;  // never destroyed, as in the program's main
+  installLinuxPlatform(backend);
   WindowDescription window = mainWindowDescription();
   std::vector<EventBinding> bindings;
   for (std::size_t i = 0; i < window.bindingCount; ++i) {

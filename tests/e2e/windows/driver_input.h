@@ -20,11 +20,16 @@ inline void sendKey(WORD vk, bool down) {
   SendInput(1, &input, sizeof input);
 }
 
+// A key down and up, without waiting for it to arrive.
+inline void tapKey(WORD vk) {
+  sendKey(vk, true);
+  sendKey(vk, false);
+}
+
 // A key, with the modifiers held around it.
 inline void pressKey(WORD vk, const std::vector<WORD>& modifiers = {}) {
   for (WORD modifier : modifiers) sendKey(modifier, true);
-  sendKey(vk, true);
-  sendKey(vk, false);
+  tapKey(vk);
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it) sendKey(*it, false);
   Sleep(50);
 }
@@ -55,12 +60,9 @@ inline void typeText(const std::wstring& text) {
   }
 }
 
-// A real mouse click at the middle of a window.
-inline void clickOn(HWND hwnd) {
-  RECT rect{};
-  GetWindowRect(hwnd, &rect);
-  const LONG x = (rect.left + rect.right) / 2;
-  const LONG y = (rect.top + rect.bottom) / 2;
+// A real mouse click at a point of the screen, without waiting for it to
+// arrive.
+inline void sendClickAt(LONG x, LONG y) {
   INPUT inputs[3] = {};
   for (INPUT& input : inputs) input.type = INPUT_MOUSE;
   inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -69,6 +71,19 @@ inline void clickOn(HWND hwnd) {
   inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
   inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
   SendInput(3, inputs, sizeof inputs[0]);
+}
+
+// A real mouse click at the middle of a window, without waiting for it to
+// arrive.
+inline void sendClick(HWND hwnd) {
+  RECT rect{};
+  GetWindowRect(hwnd, &rect);
+  sendClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+}
+
+// A real mouse click at the middle of a window.
+inline void clickOn(HWND hwnd) {
+  sendClick(hwnd);
   Sleep(50);
 }
 
@@ -83,7 +98,7 @@ inline HWND focusOf(HWND window) {
 // At the front with the keyboard focus inside it, so that keys sent next
 // reach it (asked again while it is not: Wine may refuse while the last
 // window is still going away). False when it never got there.
-inline bool foreground(HWND window) {
+inline bool foreground(HWND window, DWORD timeoutMs = 5000) {
   return waitUntil(
       [&] {
         if (GetForegroundWindow() != window) SetForegroundWindow(window);
@@ -91,7 +106,7 @@ inline bool foreground(HWND window) {
         return GetForegroundWindow() == window && focus != nullptr &&
                (focus == window || IsChild(window, focus) != 0);
       },
-      5000);
+      timeoutMs);
 }
 
 }  // namespace driver

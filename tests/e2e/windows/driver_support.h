@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace driver {
 
@@ -104,6 +106,81 @@ inline HWND childOfClass(HWND parent, const wchar_t* windowClass, const wchar_t*
     if (text == nullptr || std::wstring(buffer) == text) return child;
   }
   return nullptr;
+}
+
+// The text a window was created with or last given in this process; for
+// another process's control use controlText.
+inline std::wstring windowText(HWND hwnd) {
+  wchar_t buffer[1024] = {};
+  GetWindowTextW(hwnd, buffer, 1024);
+  return buffer;
+}
+
+// WM_GETTEXT, which reaches another process's control; GetWindowTextW would
+// only give the text the control was created with.
+inline std::wstring controlText(HWND hwnd) {
+  wchar_t buffer[1024] = {};
+  SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer));
+  return buffer;
+}
+
+// How many top-level windows of the process are visible.
+inline int visibleWindowCount(DWORD pid) {
+  std::pair<DWORD, int> search{pid, 0};
+  EnumWindows(
+      [](HWND hwnd, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(hwnd, &owner);
+        if (owner == s->first && IsWindowVisible(hwnd)) ++s->second;
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.second;
+}
+
+// The reply of clock row 2, 3 or 4 of the phrase table at local time `t`.
+inline std::wstring clockReplyAt(int row, const SYSTEMTIME& t) {
+  const std::wstring now = L"\u73b0\u5728";  // 现在
+  switch (row) {
+    case 2:
+      return now + std::to_wstring(t.wHour) + L"\u70b9";  // 点
+    case 3:
+      return now + L"\u5468" + std::to_wstring(t.wDayOfWeek + 1);  // 周, Sunday is 1
+    default: {
+      // 现在是Y年M月D日, then the time down to its last non-zero part.
+      std::wstring text = now + L"\u662f" + std::to_wstring(t.wYear) + L"\u5e74" +
+                          std::to_wstring(t.wMonth) + L"\u6708" + std::to_wstring(t.wDay) +
+                          L"\u65e5";
+      const int parts[] = {t.wHour, t.wMinute, t.wSecond};
+      const wchar_t* units[] = {L"\u65f6", L"\u5206", L"\u79d2"};
+      int last = -1;
+      for (int i = 0; i < 3; ++i) {
+        if (parts[i] != 0) last = i;
+      }
+      for (int i = 0; i <= last; ++i) text += std::to_wstring(parts[i]) + units[i];
+      return text;
+    }
+  }
+}
+
+// Every local time, second by second, from `from` to `to`.
+inline std::vector<SYSTEMTIME> secondsBetween(const SYSTEMTIME& from, const SYSTEMTIME& to) {
+  std::vector<SYSTEMTIME> times;
+  FILETIME start{};
+  FILETIME end{};
+  SystemTimeToFileTime(&from, &start);
+  SystemTimeToFileTime(&to, &end);
+  ULARGE_INTEGER at{{start.dwLowDateTime, start.dwHighDateTime}};
+  const ULARGE_INTEGER stop{{end.dwLowDateTime, end.dwHighDateTime}};
+  at.QuadPart -= at.QuadPart % 10000000;
+  for (; at.QuadPart <= stop.QuadPart && times.size() < 600; at.QuadPart += 10000000) {
+    FILETIME file{at.LowPart, at.HighPart};
+    SYSTEMTIME time{};
+    FileTimeToSystemTime(&file, &time);
+    times.push_back(time);
+  }
+  return times;
 }
 
 }  // namespace driver

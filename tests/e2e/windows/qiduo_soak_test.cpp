@@ -29,12 +29,16 @@
 #include <string>
 #include <vector>
 
+#include "driver_input.h"
 #include "driver_support.h"
 #include "handle_aging.h"
 
 namespace {
 
 using driver::ascii;
+using driver::foreground;
+using driver::sendClick;
+using driver::tapKey;
 using driver::visibleWindowOf;
 using driver::waitUntil;
 using driver::windowsPath;
@@ -91,52 +95,6 @@ std::wstring textOf(HWND hwnd) {
   wchar_t buffer[512] = {};
   SendMessageW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer));
   return buffer;
-}
-
-void sendKey(WORD vk, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(vk, MAPVK_VK_TO_VSC));
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof input);
-}
-
-void pressKey(WORD vk) {
-  sendKey(vk, true);
-  sendKey(vk, false);
-}
-
-void clickOn(HWND hwnd) {
-  RECT rect{};
-  GetWindowRect(hwnd, &rect);
-  INPUT inputs[3] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dx = (rect.left + rect.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  inputs[0].mi.dy = (rect.top + rect.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, inputs, sizeof inputs[0]);
-}
-
-HWND focusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
-// Brought to the front, with the keyboard focus inside it.
-bool takesKeys(HWND window) {
-  return waitUntil(
-      [&] {
-        if (GetForegroundWindow() != window) SetForegroundWindow(window);
-        const HWND focus = focusOf(window);
-        return GetForegroundWindow() == window && focus != nullptr &&
-               (focus == window || IsChild(window, focus));
-      },
-      kPatience);
 }
 
 std::size_t browserLines(const std::wstring& log) {
@@ -357,8 +315,8 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismiss
             const std::string& where) {
   SendMessageW(main.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.phrase.c_str()));
   if (!check(textOf(main.edit) == row.phrase, where + ": the phrase in the box")) return false;
-  if (!check(takesKeys(main.window), where + ": MainWindow to the front")) return false;
-  clickOn(main.ok);
+  if (!check(foreground(main.window, kPatience), where + ": MainWindow to the front")) return false;
+  sendClick(main.ok);
   HWND box = nullptr;
   if (!check(
           waitUntil([&] { return (box = visibleWindowOf(pid, L"#32770")) != nullptr; }, kPatience),
@@ -370,13 +328,13 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismiss
   GetDlgItemTextW(box, 0xFFFF, text, 512);
   const bool replied = row.clock ? startsWith(text, row.reply) : text == row.reply;
   if (!check(replied, where + ": the notice reads \"" + ascii(text) + "\"")) return false;
-  if (!check(takesKeys(box), where + ": the notice to have the focus")) return false;
+  if (!check(foreground(box, kPatience), where + ": the notice to have the focus")) return false;
   if (dismissal == Dismissal::kClick) {
     const HWND okButton = GetDlgItem(box, IDOK);
     if (!check(okButton != nullptr, where + ": the notice's OK button")) return false;
-    clickOn(okButton);
+    sendClick(okButton);
   } else {
-    pressKey(VK_RETURN);
+    tapKey(VK_RETURN);
   }
   const bool closed = waitUntil([&] { return !IsWindow(box); }, kPatience);
   return check(closed, where + ": notice closed (handle " + handleText(box) + ")" +
@@ -458,8 +416,8 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
                                 : "; " + std::to_string(highNotices) +
                                       " notices had a handle with bit 31 set, for whose windows "
                                       "Wine 8 leaves DCs, regions and bitmaps behind"));
-    check(takesKeys(main.window), "MainWindow to the front for Esc");
-    pressKey(VK_ESCAPE);
+    check(foreground(main.window, kPatience), "MainWindow to the front for Esc");
+    tapKey(VK_ESCAPE);
     DWORD exitCode = 1;
     if (check(WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0,
               "Esc ends the program")) {

@@ -31,13 +31,18 @@ namespace {
 
 using driver::ascii;
 using driver::clickOn;
+using driver::clockReplyAt;
+using driver::controlText;
 using driver::focusOf;
 using driver::foreground;
 using driver::pressKey;
+using driver::secondsBetween;
 using driver::typeText;
+using driver::visibleWindowCount;
 using driver::visibleWindowOf;
 using driver::waitUntil;
 using driver::windowsPath;
+using driver::windowText;
 
 // ---------------------------------------------------------------- harness
 
@@ -233,19 +238,6 @@ struct MainWindow {
   HWND recognition = nullptr;        // 语音识别1's hidden window
 };
 
-std::wstring windowText(HWND hwnd) {
-  wchar_t buffer[1024] = {};
-  GetWindowTextW(hwnd, buffer, 1024);
-  return buffer;
-}
-
-// WM_GETTEXT reaches another process's control.
-std::wstring controlText(HWND hwnd) {
-  wchar_t buffer[1024] = {};
-  SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer));
-  return buffer;
-}
-
 // One run of qiduo.exe with the stand-in: its log is fresh, the calls named
 // fail from the start, Speak holds the caller for `speakHoldMs`.
 class Session {
@@ -412,64 +404,7 @@ bool askWith(const Session& session, const std::wstring& phrase) {
   return true;
 }
 
-int visibleWindowCount(DWORD pid) {
-  std::pair<DWORD, int> search{pid, 0};
-  EnumWindows(
-      [](HWND hwnd, LPARAM lParam) -> BOOL {
-        auto* s = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
-        DWORD owner = 0;
-        GetWindowThreadProcessId(hwnd, &owner);
-        if (owner == s->first && IsWindowVisible(hwnd)) ++s->second;
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.second;
-}
-
 // ---------------------------------------------------------------- replies
-
-std::wstring clockReplyAt(int row, const SYSTEMTIME& t) {
-  const std::wstring now = L"\u73b0\u5728";  // 现在
-  switch (row) {
-    case 2:
-      return now + std::to_wstring(t.wHour) + L"\u70b9";  // 点
-    case 3:
-      return now + L"\u5468" + std::to_wstring(t.wDayOfWeek + 1);  // 周, Sunday is 1
-    default: {
-      // 现在是Y年M月D日, then the time down to its last non-zero part.
-      std::wstring text = now + L"\u662f" + std::to_wstring(t.wYear) + L"\u5e74" +
-                          std::to_wstring(t.wMonth) + L"\u6708" + std::to_wstring(t.wDay) +
-                          L"\u65e5";
-      const int parts[] = {t.wHour, t.wMinute, t.wSecond};
-      const wchar_t* units[] = {L"\u65f6", L"\u5206", L"\u79d2"};
-      int last = -1;
-      for (int i = 0; i < 3; ++i) {
-        if (parts[i] != 0) last = i;
-      }
-      for (int i = 0; i <= last; ++i) text += std::to_wstring(parts[i]) + units[i];
-      return text;
-    }
-  }
-}
-
-// Every local time, second by second, from `from` to `to`.
-std::vector<SYSTEMTIME> secondsBetween(const SYSTEMTIME& from, const SYSTEMTIME& to) {
-  std::vector<SYSTEMTIME> times;
-  FILETIME start{};
-  FILETIME end{};
-  SystemTimeToFileTime(&from, &start);
-  SystemTimeToFileTime(&to, &end);
-  ULARGE_INTEGER at{{start.dwLowDateTime, start.dwHighDateTime}};
-  const ULARGE_INTEGER stop{{end.dwLowDateTime, end.dwHighDateTime}};
-  at.QuadPart -= at.QuadPart % 10000000;
-  for (; at.QuadPart <= stop.QuadPart && times.size() < 600; at.QuadPart += 10000000) {
-    FILETIME file{at.LowPart, at.HighPart};
-    SYSTEMTIME time{};
-    FileTimeToSystemTime(&file, &time);
-    times.push_back(time);
-  }
-  return times;
-}
 
 struct Phrase {
   const char* name;

@@ -1,13 +1,16 @@
 // Drives the real qiduo.exe through the Win32 API and reads its real state:
 // window and control geometry and styles, focus, typed text, the keys of the
-// window, notices, the browser launch and the fatal start-up box.
+// window, notices, the browser launch and the fatal start-up box. One
+// GoogleTest case a behaviour, each starting the programs it needs afresh,
+// so that any one runs alone (--gtest_filter=QiduoUi.<Case>).
 //
-//   qiduo_ui_test.exe QIDUO_EXE FAULT_INJECTION_EXE [--screenshot FILE.bmp]
+//   qiduo_ui_test.exe [GTEST_FLAGS] QIDUO_EXE FAULT_INJECTION_EXE [--screenshot FILE.bmp]
 //
 // Paths may be Unix paths (under Wine they are reached through Z:). URLs the
 // browser was asked to open are read from the file named by BROWSER_LOG.
-// Prints "N passed, N failed"; exits 1 when anything failed. Output is ASCII:
+// Exits 1 when anything failed or no case was selected. Output is ASCII:
 // Wine's console uses the ANSI code page.
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -25,38 +28,26 @@ namespace {
 
 using driver::ascii;
 using driver::clickOn;
+using driver::clockReplyAt;
+using driver::controlText;
+using driver::focusOf;
+using driver::foreground;
 using driver::pressKey;
-using driver::sendKey;
+using driver::secondsBetween;
 using driver::typeText;
+using driver::visibleWindowCount;
 using driver::visibleWindowOf;
 using driver::waitUntil;
 using driver::windowsPath;
+using driver::windowText;
 
-// ---------------------------------------------------------------- harness
+// ---------------------------------------------------------------- checks
 
-int gPassed = 0;
-int gFailed = 0;
-std::string gCase;
-
-bool check(bool ok, const std::string& what) {
-  if (ok) {
-    ++gPassed;
-  } else {
-    ++gFailed;
-    std::printf("FAIL [%s] %s\n", gCase.c_str(), what.c_str());
-    std::fflush(stdout);
-  }
-  return ok;
-}
-
-bool checkText(const std::wstring& actual, const std::wstring& expected, const std::string& what) {
-  return check(actual == expected,
-               what + ": got \"" + ascii(actual) + "\", want \"" + ascii(expected) + "\"");
-}
-
-bool checkEqual(long long actual, long long expected, const std::string& what) {
-  return check(actual == expected,
-               what + ": got " + std::to_string(actual) + ", want " + std::to_string(expected));
+// Texts compared whole, shown in ASCII when they differ.
+testing::AssertionResult sameText(const std::wstring& actual, const std::wstring& expected) {
+  if (actual == expected) return testing::AssertionSuccess();
+  return testing::AssertionFailure()
+         << "got \"" << ascii(actual) << "\", want \"" << ascii(expected) << "\"";
 }
 
 // How long something took that a "does not happen" check elsewhere rules out:
@@ -71,20 +62,6 @@ void timing(const std::string& what, ULONGLONG since) {
 // site reaches the browser log 40-473 ms after its notice has closed.
 constexpr DWORD kNoticeShowsWithinMs = 400;
 constexpr DWORD kSiteOpensWithinMs = 1000;
-
-std::wstring windowText(HWND hwnd) {
-  wchar_t buffer[1024] = {};
-  GetWindowTextW(hwnd, buffer, 1024);
-  return buffer;
-}
-
-// WM_GETTEXT, which reaches another process's control; GetWindowTextW would
-// only give the text the control was created with.
-std::wstring controlText(HWND hwnd) {
-  wchar_t buffer[1024] = {};
-  SendMessageW(hwnd, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(buffer));
-  return buffer;
-}
 
 // The whole text of a control however long (WM_GETTEXTLENGTH first).
 std::wstring fullControlText(HWND hwnd) {
@@ -176,13 +153,6 @@ MainWindow findMainWindow(const Program& program) {
   return main;
 }
 
-HWND focusOf(HWND window) {
-  GUITHREADINFO info{};
-  info.cbSize = sizeof info;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info)) return nullptr;
-  return info.hwndFocus;
-}
-
 bool waitForFocus(HWND window, HWND expected) {
   return waitUntil([&] { return focusOf(window) == expected; }, 3000);
 }
@@ -197,10 +167,11 @@ const char* nameOf(const MainWindow& main, HWND hwnd) {
   return "another window";
 }
 
-bool checkFocus(const MainWindow& main, HWND expected, const std::string& what) {
-  const bool ok = waitForFocus(main.window, expected);
-  return check(ok, what + ": focus on " + nameOf(main, focusOf(main.window)) + ", want " +
-                       nameOf(main, expected));
+// The focus reaches `expected` within the wait.
+testing::AssertionResult focusComesTo(const MainWindow& main, HWND expected) {
+  if (waitForFocus(main.window, expected)) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "focus on " << nameOf(main, focusOf(main.window))
+                                     << ", want " << nameOf(main, expected);
 }
 
 RECT clientRectOf(HWND control, HWND parent) {
@@ -208,20 +179,6 @@ RECT clientRectOf(HWND control, HWND parent) {
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&rect), 2);
   return rect;
-}
-
-// At the front with the keyboard focus inside it, so that keys sent next
-// reach it (asked again while it is not: Wine may refuse while the last
-// window is still going away).
-void foreground(HWND window) {
-  waitUntil(
-      [&] {
-        if (GetForegroundWindow() != window) SetForegroundWindow(window);
-        const HWND focus = focusOf(window);
-        return GetForegroundWindow() == window && focus != nullptr &&
-               (focus == window || IsChild(window, focus) != 0);
-      },
-      5000);
 }
 
 // The notice or error box of a process, with its text.
@@ -286,9 +243,10 @@ std::vector<std::string> newBrowserLines(const std::string& before) {
 
 // ---------------------------------------------------------------- cases
 
+// Set by main from the command line before any case runs.
 std::wstring gQiduo;
 std::wstring gFaultInjection;
-const char* gScreenshot = nullptr;
+std::string gScreenshot;  // empty: none
 
 void saveScreenshot(const char* path) {
   const int width = GetSystemMetrics(SM_CXSCREEN);
@@ -325,13 +283,13 @@ void saveScreenshot(const char* path) {
 
 // The group icon DEFAULT_ICON of the program file, with the sizes drawn for
 // it (the width byte 0 stands for 256).
-void iconResource() {
-  gCase = "icon resource";
+TEST(QiduoUi, IconResource) {
   HMODULE module = LoadLibraryExW(gQiduo.c_str(), nullptr,
                                   LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
-  if (!check(module != nullptr, "qiduo.exe loads as a resource file")) return;
+  ASSERT_NE(module, nullptr) << "qiduo.exe loads as a resource file";
   HRSRC group = FindResourceW(module, L"DEFAULT_ICON", MAKEINTRESOURCEW(14));  // RT_GROUP_ICON
-  if (check(group != nullptr, "group icon DEFAULT_ICON exists")) {
+  EXPECT_NE(group, nullptr) << "group icon DEFAULT_ICON exists";
+  if (group != nullptr) {
     const auto* bytes = static_cast<const BYTE*>(LockResource(LoadResource(module, group)));
     const int count = bytes[4] | (bytes[5] << 8);
     std::string sizes;
@@ -339,43 +297,43 @@ void iconResource() {
       const int width = bytes[6 + 14 * i];
       sizes += std::to_string(width == 0 ? 256 : width) + " ";
     }
-    checkText(std::wstring(sizes.begin(), sizes.end()), L"16 32 48 256 ", "icon sizes");
+    EXPECT_EQ(sizes, "16 32 48 256 ") << "icon sizes";
   }
   for (int size : {16, 32}) {
     HICON icon = static_cast<HICON>(LoadImageW(module, L"DEFAULT_ICON", IMAGE_ICON, size, size, 0));
-    check(icon != nullptr, "DEFAULT_ICON loads at " + std::to_string(size));
+    EXPECT_NE(icon, nullptr) << "DEFAULT_ICON loads at " << size;
     if (icon != nullptr) DestroyIcon(icon);
   }
   FreeLibrary(module);
 }
 
-void windowAndControls() {
-  gCase = "window and controls";
+TEST(QiduoUi, WindowAndControls) {
   Program program(gQiduo);
-  if (!check(program.started(), "qiduo.exe starts")) return;
+  ASSERT_TRUE(program.started()) << "qiduo.exe starts";
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window != nullptr, "MainWindow is shown")) return;
+  ASSERT_NE(main.window, nullptr) << "MainWindow is shown";
 
-  checkEqual(GetSystemMetrics(SM_CXSCREEN), 1024, "screen width");
-  checkEqual(GetSystemMetrics(SM_CYSCREEN), 768, "screen height");
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024) << "screen width";
+  EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768) << "screen height";
   RECT outer{};
   GetWindowRect(main.window, &outer);
-  checkEqual(outer.left, 246, "window left");
-  checkEqual(outer.top, 259, "window top");
-  checkEqual(outer.right - outer.left, 532, "window width");
-  checkEqual(outer.bottom - outer.top, 250, "window height");
-  checkEqual(GetWindowTextLengthW(main.window), 0, "title length");
-  checkEqual(GetWindow(main.window, GW_OWNER) != nullptr, 0, "window has an owner");
+  EXPECT_EQ(outer.left, 246) << "window left";
+  EXPECT_EQ(outer.top, 259) << "window top";
+  EXPECT_EQ(outer.right - outer.left, 532) << "window width";
+  EXPECT_EQ(outer.bottom - outer.top, 250) << "window height";
+  EXPECT_EQ(GetWindowTextLengthW(main.window), 0) << "title length";
+  EXPECT_EQ(GetWindow(main.window, GW_OWNER), nullptr) << "window has an owner";
 
   const LONG_PTR style = GetWindowLongPtrW(main.window, GWL_STYLE);
   const LONG_PTR wanted = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  check((style & wanted) == wanted,
-        "window style has caption, system menu, minimise, clip children");
-  check((style & (WS_THICKFRAME | WS_MAXIMIZEBOX)) == 0, "window has no sizing frame, no maximise");
+  EXPECT_EQ(style & wanted, wanted)
+      << "window style has caption, system menu, minimise, clip children";
+  EXPECT_EQ(style & (WS_THICKFRAME | WS_MAXIMIZEBOX), 0)
+      << "window has no sizing frame, no maximise";
   // Windows adds WS_EX_WINDOWEDGE to every captioned window by itself.
   const LONG_PTR exStyle = GetWindowLongPtrW(main.window, GWL_EXSTYLE);
-  check((exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE)) == 0,
-        "window has no extended style: " + std::to_string(exStyle));
+  EXPECT_EQ(exStyle & ~static_cast<LONG_PTR>(WS_EX_WINDOWEDGE), 0)
+      << "window has no extended style: " << exStyle;
   // The class brush is not readable from another process under Wine; the
   // painted background is.
   foreground(main.window);
@@ -393,15 +351,13 @@ void windowAndControls() {
     return true;
   });
   for (POINT point : blank) {
-    check(painted(point), "background is COLOR_BTNFACE at " + std::to_string(point.x) + "," +
-                              std::to_string(point.y) + " of the client area");
+    EXPECT_TRUE(painted(point)) << "background is COLOR_BTNFACE at " << point.x << "," << point.y
+                                << " of the client area";
   }
   ReleaseDC(nullptr, screenDc);
 
-  if (!check(main.edit && main.okButton && main.recognitionButton && main.recognition,
-             "all four controls exist")) {
-    return;
-  }
+  ASSERT_TRUE(main.edit && main.okButton && main.recognitionButton && main.recognition)
+      << "all four controls exist";
 
   struct Control {
     const char* name;
@@ -418,36 +374,36 @@ void windowAndControls() {
   };
   const HFONT guiFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   for (const Control& control : controls) {
-    const std::string name = control.name;
+    SCOPED_TRACE(control.name);
     const RECT rect = clientRectOf(control.hwnd, main.window);
-    check(EqualRect(&rect, &control.place) != 0, name + " place " + std::to_string(rect.left) +
-                                                     "," + std::to_string(rect.top) + " " +
-                                                     std::to_string(rect.right - rect.left) + "x" +
-                                                     std::to_string(rect.bottom - rect.top));
-    checkEqual(IsWindowVisible(control.hwnd) != 0, control.visible, name + " visible");
-    checkEqual(IsWindowEnabled(control.hwnd) != 0, 1, name + " enabled");
+    EXPECT_TRUE(EqualRect(&rect, &control.place) != 0)
+        << "place " << rect.left << "," << rect.top << " " << rect.right - rect.left << "x"
+        << rect.bottom - rect.top;
+    EXPECT_EQ(IsWindowVisible(control.hwnd) != 0, control.visible) << "visible";
+    EXPECT_NE(IsWindowEnabled(control.hwnd), 0) << "enabled";
     const LONG_PTR controlStyle = GetWindowLongPtrW(control.hwnd, GWL_STYLE);
-    checkEqual((controlStyle & WS_TABSTOP) != 0, control.tabStop, name + " tab stop");
+    EXPECT_EQ((controlStyle & WS_TABSTOP) != 0, control.tabStop) << "tab stop";
   }
 
   // The stacking order is the stored one, the first on top.
   const HWND stacking[] = {main.recognitionButton, main.recognition, main.okButton, main.edit};
   HWND child = GetWindow(main.window, GW_CHILD);
   for (HWND expected : stacking) {
-    check(child == expected, std::string("stacking: ") + nameOf(main, child) + " where " +
-                                 nameOf(main, expected) + " belongs");
+    EXPECT_EQ(child, expected) << "stacking: " << nameOf(main, child) << " where "
+                               << nameOf(main, expected) << " belongs";
     child = child != nullptr ? GetWindow(child, GW_HWNDNEXT) : nullptr;
   }
 
   const LONG_PTR editStyle = GetWindowLongPtrW(main.edit, GWL_STYLE);
-  check((editStyle & ES_AUTOHSCROLL) != 0, "edit box scrolls sideways");
-  check((editStyle & (ES_MULTILINE | ES_READONLY | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE |
-                      ES_CENTER | ES_RIGHT | WS_HSCROLL | WS_VSCROLL)) == 0,
-        "edit box is a plain left-aligned single line");
-  check((GetWindowLongPtrW(main.edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) != 0,
-        "edit box has a sunken edge");
-  check(SendMessageW(main.edit, EM_GETLIMITTEXT, 0, 0) >= 0x7FFFFFFE,
-        "edit box has the system's maximum length");
+  EXPECT_NE(editStyle & ES_AUTOHSCROLL, 0) << "edit box scrolls sideways";
+  EXPECT_EQ(editStyle & (ES_MULTILINE | ES_READONLY | ES_PASSWORD | ES_UPPERCASE | ES_LOWERCASE |
+                         ES_CENTER | ES_RIGHT | WS_HSCROLL | WS_VSCROLL),
+            0)
+      << "edit box is a plain left-aligned single line";
+  EXPECT_NE(GetWindowLongPtrW(main.edit, GWL_EXSTYLE) & WS_EX_CLIENTEDGE, 0)
+      << "edit box has a sunken edge";
+  EXPECT_GE(SendMessageW(main.edit, EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE)
+      << "edit box has the system's maximum length";
 
   // Its client area is one line of the font, centred in the 40-pixel box.
   HDC dc = GetDC(nullptr);
@@ -458,52 +414,51 @@ void windowAndControls() {
   ReleaseDC(nullptr, dc);
   RECT editClient{};
   GetClientRect(main.edit, &editClient);
-  checkEqual(editClient.bottom, w.cy, "edit box client height is one line");
+  EXPECT_EQ(editClient.bottom, w.cy) << "edit box client height is one line";
   POINT origin{0, 0};
   MapWindowPoints(main.edit, main.window, &origin, 1);
   const long above = origin.y - 16;
   const long below = 56 - (origin.y + editClient.bottom);
-  check(above - below >= -1 && above - below <= 1, "edit line centred: " + std::to_string(above) +
-                                                       " above, " + std::to_string(below) +
-                                                       " below");
+  EXPECT_TRUE(above - below >= -1 && above - below <= 1)
+      << "edit line centred: " << above << " above, " << below << " below";
 
   for (HWND button : {main.okButton, main.recognitionButton}) {
+    SCOPED_TRACE(nameOf(main, button));
     const LONG_PTR buttonStyle = GetWindowLongPtrW(button, GWL_STYLE);
-    const std::string name = nameOf(main, button);
-    checkEqual(buttonStyle & BS_TYPEMASK, BS_PUSHBUTTON, name + " is a plain push button");
-    check((buttonStyle & (BS_CENTER | BS_VCENTER | BS_MULTILINE)) ==
-              (BS_CENTER | BS_VCENTER | BS_MULTILINE),
-          name + " caption centred and wrapping");
+    EXPECT_EQ(buttonStyle & BS_TYPEMASK, BS_PUSHBUTTON) << "a plain push button";
+    EXPECT_EQ(buttonStyle & (BS_CENTER | BS_VCENTER | BS_MULTILINE),
+              BS_CENTER | BS_VCENTER | BS_MULTILINE)
+        << "caption centred and wrapping";
   }
   const LONG_PTR recognitionStyle = GetWindowLongPtrW(main.recognition, GWL_STYLE);
-  check((recognitionStyle & (WS_CHILD | WS_CLIPSIBLINGS)) == (WS_CHILD | WS_CLIPSIBLINGS),
-        "recognition control is a clipped child");
-  checkEqual(static_cast<long long>(GetClassLongPtrW(main.recognition, GCL_STYLE)),
-             CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, "recognition control class style");
+  EXPECT_EQ(recognitionStyle & (WS_CHILD | WS_CLIPSIBLINGS), WS_CHILD | WS_CLIPSIBLINGS)
+      << "recognition control is a clipped child";
+  EXPECT_EQ(static_cast<long long>(GetClassLongPtrW(main.recognition, GCL_STYLE)),
+            CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW)
+      << "recognition control class style";
 
-  if (gScreenshot != nullptr) {
+  if (!gScreenshot.empty()) {
     foreground(main.window);
     typeText(L"\u4f60\u597d Qiduo");
     Sleep(300);
-    saveScreenshot(gScreenshot);
+    saveScreenshot(gScreenshot.c_str());
   }
 }
 
-void typingAndFocus() {
-  gCase = "typing and focus";
+TEST(QiduoUi, TypingAndFocus) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window && main.edit, "MainWindow is shown")) return;
+  ASSERT_TRUE(main.window && main.edit) << "MainWindow is shown";
   foreground(main.window);
-  checkFocus(main, main.edit, "first focus");
-  checkEqual(SendMessageW(main.edit, EM_GETSEL, 0, 0), 0, "caret at 0, nothing selected");
+  EXPECT_TRUE(focusComesTo(main, main.edit)) << "first focus";
+  EXPECT_EQ(SendMessageW(main.edit, EM_GETSEL, 0, 0), 0) << "caret at 0, nothing selected";
 
   // Typed without a click, mixing Chinese (as an input method sends it) and
   // ASCII keys with and without Shift.
   const std::wstring typed = L"\u73b0\u5728Ab 12\u51e0\u70b9\u4e86";  // 现在Ab 12几点了
   typeText(typed);
   waitUntil([&] { return controlText(main.edit) == typed; });
-  checkText(controlText(main.edit), typed, "typed text");
+  EXPECT_TRUE(sameText(controlText(main.edit), typed)) << "typed text";
 
   struct Step {
     bool backwards;
@@ -520,65 +475,64 @@ void typingAndFocus() {
     } else {
       pressKey(VK_TAB);
     }
-    if (checkFocus(main, step.expected, step.backwards ? "Shift+Tab" : "Tab")) {
-      timing("Tab moved the focus", sent);
-    }
+    const testing::AssertionResult moved = focusComesTo(main, step.expected);
+    EXPECT_TRUE(moved) << (step.backwards ? "Shift+Tab" : "Tab");
+    if (moved) timing("Tab moved the focus", sent);
   }
-  checkText(controlText(main.edit), typed, "Tab typed nothing into the box");
+  EXPECT_TRUE(sameText(controlText(main.edit), typed)) << "Tab typed nothing into the box";
 
   // Ctrl+Tab is another key: the window does not move the focus for it.
   pressKey(VK_TAB, {VK_CONTROL});
   // Tab moves the focus 50-69 ms after it is sent, pressKey's 50 ms pause
   // included (10 runs under Wine); 250 ms in all rules it out.
   Sleep(200);
-  checkFocus(main, main.edit, "Ctrl+Tab leaves the focus");
+  EXPECT_TRUE(focusComesTo(main, main.edit)) << "Ctrl+Tab leaves the focus";
 
   // The focus comes back to where it was after the window was deactivated.
   pressKey(VK_TAB);
   pressKey(VK_TAB);
-  checkFocus(main, main.recognitionButton, "before deactivation");
+  EXPECT_TRUE(focusComesTo(main, main.recognitionButton)) << "before deactivation";
   HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200,
                                100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   foreground(other);
-  check(GetForegroundWindow() == other, "another window took the foreground");
+  EXPECT_EQ(GetForegroundWindow(), other) << "another window took the foreground";
   DestroyWindow(other);
   foreground(main.window);
-  checkFocus(main, main.recognitionButton, "focus remembered across deactivation");
+  EXPECT_TRUE(focusComesTo(main, main.recognitionButton)) << "focus remembered across deactivation";
 
   // A long text scrolls sideways; the box neither grows nor wraps.
   pressKey(VK_TAB);
-  checkFocus(main, main.edit, "back in the edit box");
+  EXPECT_TRUE(focusComesTo(main, main.edit)) << "back in the edit box";
   pressKey(VK_END);
   const std::wstring more = L" the quick brown fox jumps over the lazy dog 0123456789";
   typeText(more);
   waitUntil([&] { return controlText(main.edit) == typed + more; });
-  checkText(controlText(main.edit), typed + more, "long text kept whole");
+  EXPECT_TRUE(sameText(controlText(main.edit), typed + more)) << "long text kept whole";
   const RECT rect = clientRectOf(main.edit, main.window);
   const RECT place{120, 16, 360, 56};
-  check(EqualRect(&rect, &place) != 0, "edit box did not grow");
-  check(SendMessageW(main.edit, EM_GETFIRSTVISIBLELINE, 0, 0) > 0, "text scrolled sideways");
+  EXPECT_TRUE(EqualRect(&rect, &place) != 0) << "edit box did not grow";
+  EXPECT_GT(SendMessageW(main.edit, EM_GETFIRSTVISIBLELINE, 0, 0), 0) << "text scrolled sideways";
 }
 
 // The window can be minimised and restored; it comes back at its place with
 // the focus where it was.
-void minimiseAndRestore() {
-  gCase = "minimise and restore";
+TEST(QiduoUi, MinimiseAndRestore) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window != nullptr, "MainWindow is shown")) return;
+  ASSERT_NE(main.window, nullptr) << "MainWindow is shown";
   foreground(main.window);
   pressKey(VK_TAB);
-  checkFocus(main, main.okButton, "focus before minimising");
+  EXPECT_TRUE(focusComesTo(main, main.okButton)) << "focus before minimising";
   ULONGLONG posted = GetTickCount64();
   PostMessageW(main.window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-  if (check(waitUntil([&] { return IsIconic(main.window) != 0; }), "minimised")) {
-    timing("SC_MINIMIZE took effect", posted);
-  }
+  const bool minimised = waitUntil([&] { return IsIconic(main.window) != 0; });
+  EXPECT_TRUE(minimised) << "minimised";
+  if (minimised) timing("SC_MINIMIZE took effect", posted);
   posted = GetTickCount64();
   PostMessageW(main.window, WM_SYSCOMMAND, SC_RESTORE, 0);
-  if (check(waitUntil([&] { return IsIconic(main.window) == 0; }), "restored")) {
-    timing("SC_RESTORE took effect", posted);
-  }
+  const bool restored = waitUntil([&] { return IsIconic(main.window) == 0; });
+  EXPECT_TRUE(restored) << "restored";
+  if (restored) timing("SC_RESTORE took effect", posted);
   foreground(main.window);
   // Wine moves the restored window back in steps; wait for it to settle.
   RECT outer{};
@@ -587,8 +541,8 @@ void minimiseAndRestore() {
     return outer.left == 246 && outer.top == 259 && outer.right - outer.left == 532 &&
            outer.bottom - outer.top == 250;
   };
-  check(waitUntil(atItsPlace), "back at 246,259 532x250");
-  checkFocus(main, main.okButton, "focus after restoring");
+  EXPECT_TRUE(waitUntil(atItsPlace)) << "back at 246,259 532x250";
+  EXPECT_TRUE(focusComesTo(main, main.okButton)) << "focus after restoring";
   // Maximising is not offered and does nothing.
   PostMessageW(main.window, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
   // A posted SC_MAXIMIZE maximised an ordinary window in 10-35 ms (6 runs
@@ -596,53 +550,53 @@ void minimiseAndRestore() {
   // rules it out.
   Sleep(300);
   GetWindowRect(main.window, &outer);
-  check(!IsZoomed(main.window) && outer.right - outer.left == 532, "not maximised");
+  EXPECT_TRUE(!IsZoomed(main.window) && outer.right - outer.left == 532) << "not maximised";
 }
 
 // Enter is nothing of the window's own: no box, no close, the focus stays.
-void enterDoesNothing() {
-  gCase = "Enter";
+TEST(QiduoUi, EnterDoesNothing) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window && main.edit, "MainWindow is shown")) return;
+  ASSERT_TRUE(main.window && main.edit) << "MainWindow is shown";
   foreground(main.window);
-  checkFocus(main, main.edit, "first focus");
+  EXPECT_TRUE(focusComesTo(main, main.edit)) << "first focus";
   const std::wstring phrase = L"\u4f60\u7684\u540d\u5b57\u662f";  // 你的名字是
   typeText(phrase);
   waitUntil([&] { return controlText(main.edit) == phrase; });
   const HWND where[] = {main.edit, main.okButton, main.recognitionButton};
   for (HWND focus : where) {
+    SCOPED_TRACE(std::string("Enter on the ") + nameOf(main, focus));
     SetForegroundWindow(main.window);
-    checkFocus(main, focus, "focus before Enter");
+    EXPECT_TRUE(focusComesTo(main, focus)) << "focus before Enter";
     pressKey(VK_RETURN);
     Sleep(kNoticeShowsWithinMs);  // a notice would be up by now
-    check(visibleWindowOf(program.pid(), L"#32770") == nullptr,
-          std::string("Enter on the ") + nameOf(main, focus) + " shows no box");
-    check(program.running() && IsWindow(main.window), "window still open after Enter");
-    checkFocus(main, focus, "Enter does not move the focus");
+    EXPECT_EQ(visibleWindowOf(program.pid(), L"#32770"), nullptr) << "shows no box";
+    EXPECT_TRUE(program.running() && IsWindow(main.window)) << "window still open after Enter";
+    EXPECT_TRUE(focusComesTo(main, focus)) << "Enter does not move the focus";
     pressKey(VK_TAB);
   }
-  checkText(controlText(main.edit), phrase, "Enter typed nothing into the box");
+  EXPECT_TRUE(sameText(controlText(main.edit), phrase)) << "Enter typed nothing into the box";
 
   // Space on the focused OK button is a click: the phrase is answered.
   foreground(main.window);
-  checkFocus(main, main.edit, "focus back in the edit box");
+  EXPECT_TRUE(focusComesTo(main, main.edit)) << "focus back in the edit box";
   pressKey(VK_TAB);
-  checkFocus(main, main.okButton, "focus on the OK button");
+  EXPECT_TRUE(focusComesTo(main, main.okButton)) << "focus on the OK button";
   const ULONGLONG pressed = GetTickCount64();
   pressKey(VK_SPACE);
   const MessageBoxState box = waitForMessageBox(program);
-  if (check(box.box != nullptr, "Space on the OK button answers")) {
+  EXPECT_NE(box.box, nullptr) << "Space on the OK button answers";
+  if (box.box != nullptr) {
     timing("a key brought up the notice", pressed);
-    checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+    EXPECT_TRUE(sameText(box.text, L"\u6211\u662f\u5947\u6735")) << "reply";  // 我是奇朵
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
-    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(box.box); })) << "notice closed";
   }
 }
 
 // Every close request ends the program with exit code 0; Shift+Esc is not
 // one of them.
-void closeRequests() {
+TEST(QiduoUi, CloseRequests) {
   struct Case {
     const char* name;
     int tabs;  // from the edit box: 0 edit box, 1 OK button, 2 recognition button
@@ -660,31 +614,36 @@ void closeRequests() {
        [](HWND window) { PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0); }, true},
   };
   for (const Case& c : cases) {
-    gCase = std::string("close: ") + c.name;
+    SCOPED_TRACE(std::string("close: ") + c.name);
     Program program(gQiduo);
     const MainWindow main = findMainWindow(program);
-    if (!check(main.window != nullptr, "MainWindow is shown")) continue;
+    EXPECT_NE(main.window, nullptr) << "MainWindow is shown";
+    if (main.window == nullptr) continue;
     foreground(main.window);
-    checkFocus(main, main.edit, "first focus");
+    EXPECT_TRUE(focusComesTo(main, main.edit)) << "first focus";
     for (int i = 0; i < c.tabs; ++i) pressKey(VK_TAB);
     const ULONGLONG requested = GetTickCount64();
     c.request(main.window);
     DWORD exitCode = 0;
     if (c.closes) {
-      if (check(program.waitForExit(5000, &exitCode), "program ended")) {
+      const bool ended = program.waitForExit(5000, &exitCode);
+      EXPECT_TRUE(ended) << "program ended";
+      if (ended) {
         timing("a close request ended the program", requested);
-        checkEqual(exitCode, 0, "exit code");
+        EXPECT_EQ(exitCode, 0u) << "exit code";
       }
     } else {
       // A close request ends the program 14-79 ms after it is made (10 runs
       // under Wine); 500 ms rules it out.
       Sleep(500);
-      check(program.running() && IsWindowVisible(main.window), "window still open");
+      EXPECT_TRUE(program.running() && IsWindowVisible(main.window)) << "window still open";
       // It still closes normally afterwards.
       foreground(main.window);
       pressKey(VK_ESCAPE);
-      if (check(program.waitForExit(5000, &exitCode), "Esc closes it afterwards")) {
-        checkEqual(exitCode, 0, "exit code");
+      const bool ended = program.waitForExit(5000, &exitCode);
+      EXPECT_TRUE(ended) << "Esc closes it afterwards";
+      if (ended) {
+        EXPECT_EQ(exitCode, 0u) << "exit code";
       }
     }
   }
@@ -692,100 +651,89 @@ void closeRequests() {
 
 // Start-up looks for no running instance: a second start opens a second,
 // independent window, and closing one leaves the other.
-void secondInstance() {
-  gCase = "second instance";
+TEST(QiduoUi, SecondInstance) {
   Program first(gQiduo);
   const MainWindow one = findMainWindow(first);
   Program second(gQiduo);
   const MainWindow two = findMainWindow(second);
-  if (!check(one.window && two.window && one.window != two.window, "two windows shown")) return;
+  ASSERT_TRUE(one.window && two.window && one.window != two.window) << "two windows shown";
   RECT rect{};
   GetWindowRect(two.window, &rect);
-  check(rect.left == 246 && rect.top == 259, "the second window is centred too");
+  EXPECT_TRUE(rect.left == 246 && rect.top == 259) << "the second window is centred too";
   foreground(two.window);
   pressKey(VK_ESCAPE);
   DWORD exitCode = 1;
-  if (check(second.waitForExit(5000, &exitCode), "the second program ended")) {
-    checkEqual(exitCode, 0, "exit code");
+  const bool ended = second.waitForExit(5000, &exitCode);
+  EXPECT_TRUE(ended) << "the second program ended";
+  if (ended) {
+    EXPECT_EQ(exitCode, 0u) << "exit code";
   }
-  check(first.running() && IsWindowVisible(one.window), "the first window is still open");
-}
-
-BOOL CALLBACK countWindowsOfProcess(HWND hwnd, LPARAM lParam) {
-  auto* search = reinterpret_cast<std::pair<DWORD, int>*>(lParam);
-  DWORD pid = 0;
-  GetWindowThreadProcessId(hwnd, &pid);
-  if (pid == search->first && IsWindowVisible(hwnd)) ++search->second;
-  return TRUE;
-}
-
-int visibleWindowCount(DWORD pid) {
-  std::pair<DWORD, int> search{pid, 0};
-  EnumWindows(countWindowsOfProcess, reinterpret_cast<LPARAM>(&search));
-  return search.second;
+  EXPECT_TRUE(first.running() && IsWindowVisible(one.window)) << "the first window is still open";
 }
 
 // Wine's SAPI speaks nothing (Speak answers E_NOTIMPL) and has no recognizer:
 // a reply is still shown, 语音识别 shows nothing however often it is clicked,
 // and the program closes normally.
-void speechWithoutEngines() {
-  gCase = "speech without engines";
+TEST(QiduoUi, SpeechWithoutEngines) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window && main.edit && main.okButton && main.recognitionButton,
-             "MainWindow is shown")) {
-    return;
-  }
+  ASSERT_TRUE(main.window && main.edit && main.okButton && main.recognitionButton)
+      << "MainWindow is shown";
   for (int click = 1; click <= 3; ++click) {
+    SCOPED_TRACE("recognition click " + std::to_string(click));
     PostMessageW(main.recognitionButton, BM_CLICK, 0, 0);
     Sleep(kNoticeShowsWithinMs);  // an error box would be up by now
-    const std::string what = "recognition click " + std::to_string(click);
-    checkEqual(visibleWindowCount(program.pid()), 1, what + " opens no window");
-    check(program.running() && IsWindowEnabled(main.window), what + " leaves the window usable");
+    EXPECT_EQ(visibleWindowCount(program.pid()), 1) << "opens no window";
+    EXPECT_TRUE(program.running() && IsWindowEnabled(main.window)) << "leaves the window usable";
   }
-  checkText(controlText(main.edit), L"", "recognition typed nothing");
+  EXPECT_TRUE(sameText(controlText(main.edit), L"")) << "recognition typed nothing";
 
   SetWindowTextW(main.edit, L"\u4f60\u7684\u540d\u5b57\u662f");  // 你的名字是
   const ULONGLONG posted = GetTickCount64();
   PostMessageW(main.okButton, BM_CLICK, 0, 0);
   const MessageBoxState box = waitForMessageBox(program);
-  if (check(box.box != nullptr, "the reply is shown though it cannot be spoken")) {
+  EXPECT_NE(box.box, nullptr) << "the reply is shown though it cannot be spoken";
+  if (box.box != nullptr) {
     timing("a posted BM_CLICK brought up the notice", posted);
-    checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
+    EXPECT_TRUE(sameText(box.text, L"\u6211\u662f\u5947\u6735")) << "reply";  // 我是奇朵
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
   }
-  check(waitUntil(
-            [&] { return IsWindowEnabled(main.window) && visibleWindowCount(program.pid()) == 1; }),
-        "no error after the unspoken reply");
+  EXPECT_TRUE(waitUntil([&] {
+    return IsWindowEnabled(main.window) && visibleWindowCount(program.pid()) == 1;
+  })) << "no error after the unspoken reply";
 
   foreground(main.window);
   pressKey(VK_ESCAPE);
   DWORD exitCode = 0;
-  if (check(program.waitForExit(5000, &exitCode), "program ended")) {
-    checkEqual(exitCode, 0, "exit code");
+  const bool ended = program.waitForExit(5000, &exitCode);
+  EXPECT_TRUE(ended) << "program ended";
+  if (ended) {
+    EXPECT_EQ(exitCode, 0u) << "exit code";
   }
 }
 
-void startUpFailure() {
-  gCase = "start-up failure";
+TEST(QiduoUi, StartUpFailure) {
   Program program(gFaultInjection);
-  if (!check(program.started(), "fault-injection program starts")) return;
+  ASSERT_TRUE(program.started()) << "fault-injection program starts";
   const MessageBoxState box = waitForMessageBox(program);
-  if (check(box.box != nullptr, "error box shown")) {
-    checkText(box.caption, L"\u9519\u8bef", "caption");  // 错误
+  EXPECT_NE(box.box, nullptr) << "error box shown";
+  if (box.box != nullptr) {
+    EXPECT_TRUE(sameText(box.caption, L"\u9519\u8bef")) << "caption";  // 错误
     // 运行时出错!, an empty line, then 错误信息：载入启动窗口失败
-    checkText(box.text,
-              L"\u8fd0\u884c\u65f6\u51fa\u9519!\r\n\r\n\u9519\u8bef\u4fe1\u606f\uff1a"
-              L"\u8f7d\u5165\u542f\u52a8\u7a97\u53e3\u5931\u8d25\r\n",
-              "error text");
-    check(GetWindow(box.box, GW_OWNER) == nullptr, "error box has no owner");
-    check(hasOnlyOk(box.box), "error box has only an OK button");
-    check(visibleWindowOf(program.pid(), L"QiduoWindow") == nullptr, "no main window");
+    EXPECT_TRUE(sameText(box.text,
+                         L"\u8fd0\u884c\u65f6\u51fa\u9519!\r\n\r\n\u9519\u8bef\u4fe1\u606f\uff1a"
+                         L"\u8f7d\u5165\u542f\u52a8\u7a97\u53e3\u5931\u8d25\r\n"))
+        << "error text";
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "error box has no owner";
+    EXPECT_TRUE(hasOnlyOk(box.box)) << "error box has only an OK button";
+    EXPECT_EQ(visibleWindowOf(program.pid(), L"QiduoWindow"), nullptr) << "no main window";
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
   }
   DWORD exitCode = 0;
-  if (check(program.waitForExit(5000, &exitCode), "program ended after the box")) {
-    checkEqual(exitCode, 0xFFFFFFFF, "exit code -1");
+  const bool ended = program.waitForExit(5000, &exitCode);
+  EXPECT_TRUE(ended) << "program ended after the box";
+  if (ended) {
+    EXPECT_EQ(exitCode, 0xFFFFFFFFu) << "exit code -1";
   }
 }
 
@@ -803,61 +751,21 @@ ULONGLONG gClickedAt = 0;
 bool askWith(const MainWindow& main, const std::wstring& phrase) {
   foreground(main.window);
   clickOn(main.edit);
-  if (!waitForFocus(main.window, main.edit)) return check(false, "edit box took the focus");
+  if (!waitForFocus(main.window, main.edit)) {
+    ADD_FAILURE() << "edit box took the focus";
+    return false;
+  }
   SendMessageW(main.edit, EM_SETSEL, 0, -1);
   pressKey(VK_DELETE);
   typeText(phrase);
-  if (!check(
-          waitUntil([&] { return controlText(main.edit) == phrase; }),
-          "typed \"" + ascii(phrase) + "\", box holds \"" + ascii(controlText(main.edit)) + "\"")) {
+  if (!waitUntil([&] { return controlText(main.edit) == phrase; })) {
+    ADD_FAILURE() << "typed \"" << ascii(phrase) << "\", box holds \""
+                  << ascii(controlText(main.edit)) << "\"";
     return false;
   }
   gClickedAt = GetTickCount64();
   clickOn(main.okButton);
   return true;
-}
-
-std::wstring clockReplyAt(int row, const SYSTEMTIME& t) {
-  const std::wstring now = L"\u73b0\u5728";  // 现在
-  switch (row) {
-    case 2:
-      return now + std::to_wstring(t.wHour) + L"\u70b9";  // 点
-    case 3:
-      return now + L"\u5468" + std::to_wstring(t.wDayOfWeek + 1);  // 周, Sunday is 1
-    default: {
-      // 现在是Y年M月D日, then the time down to its last non-zero part.
-      std::wstring text = now + L"\u662f" + std::to_wstring(t.wYear) + L"\u5e74" +
-                          std::to_wstring(t.wMonth) + L"\u6708" + std::to_wstring(t.wDay) +
-                          L"\u65e5";
-      const int parts[] = {t.wHour, t.wMinute, t.wSecond};
-      const wchar_t* units[] = {L"\u65f6", L"\u5206", L"\u79d2"};
-      int last = -1;
-      for (int i = 0; i < 3; ++i) {
-        if (parts[i] != 0) last = i;
-      }
-      for (int i = 0; i <= last; ++i) text += std::to_wstring(parts[i]) + units[i];
-      return text;
-    }
-  }
-}
-
-// Every local time, second by second, from `from` to `to`.
-std::vector<SYSTEMTIME> secondsBetween(const SYSTEMTIME& from, const SYSTEMTIME& to) {
-  std::vector<SYSTEMTIME> times;
-  FILETIME start{};
-  FILETIME end{};
-  SystemTimeToFileTime(&from, &start);
-  SystemTimeToFileTime(&to, &end);
-  ULARGE_INTEGER at{{start.dwLowDateTime, start.dwHighDateTime}};
-  const ULARGE_INTEGER stop{{end.dwLowDateTime, end.dwHighDateTime}};
-  at.QuadPart -= at.QuadPart % 10000000;
-  for (; at.QuadPart <= stop.QuadPart && times.size() < 600; at.QuadPart += 10000000) {
-    FILETIME file{at.LowPart, at.HighPart};
-    SYSTEMTIME time{};
-    FileTimeToSystemTime(&file, &time);
-    times.push_back(time);
-  }
-  return times;
 }
 
 struct Phrase {
@@ -904,14 +812,7 @@ bool clickBeside(HWND target, HWND box) {
   for (LONG y = place.top + 2; y < place.bottom - 1; y += 4) {
     for (LONG x = place.left + 2; x < place.right - 1; x += 4) {
       if (PtInRect(&covered, POINT{x, y})) continue;
-      INPUT inputs[3] = {};
-      for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-      inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-      inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-      inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-      inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-      inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-      SendInput(3, inputs, sizeof inputs[0]);
+      driver::sendClickAt(x, y);
       Sleep(50);
       return true;
     }
@@ -935,8 +836,8 @@ void checkNothingWhileNoticeIsUp(const Program& program, const MainWindow& main,
     return rect.left == 0 && rect.top == 0;
   });
   for (HWND target : {main.okButton, main.recognitionButton, main.edit}) {
-    check(clickBeside(target, box),
-          std::string("a click on the ") + nameOf(main, target) + " the notice does not cover");
+    EXPECT_TRUE(clickBeside(target, box))
+        << "a click on the " << nameOf(main, target) << " the notice does not cover";
   }
   typeText(L"abc");
   const bool changed = waitUntil(
@@ -945,8 +846,8 @@ void checkNothingWhileNoticeIsUp(const Program& program, const MainWindow& main,
                visibleWindowCount(program.pid()) != 2;
       },
       2000);
-  check(!changed, "while the notice is up: no site, no second notice, the text unchanged");
-  check(IsWindow(box) && IsWindowVisible(box), "the notice stays up");
+  EXPECT_FALSE(changed) << "while the notice is up: no site, no second notice, the text unchanged";
+  EXPECT_TRUE(IsWindow(box) && IsWindowVisible(box)) << "the notice stays up";
 }
 
 void dismissWithEnter(HWND box) {
@@ -954,13 +855,15 @@ void dismissWithEnter(HWND box) {
   pressKey(VK_RETURN);
 }
 
-void conversation() {
-  gCase = "conversation";
+// Every phrase of the table and its near misses, typed and sent with a click
+// on 确定: the reply in a notice that disables MainWindow while it is up, the
+// site opened once it is closed, nothing at all for a near miss.
+TEST(QiduoUi, Conversation) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
+  ASSERT_TRUE(main.window && main.edit && main.okButton) << "MainWindow is shown";
   for (const Phrase& phrase : kPhrases) {
-    gCase = std::string("conversation: ") + phrase.name;
+    SCOPED_TRACE(std::string("conversation: ") + phrase.name);
     const std::string logBefore = readBrowserLog();
     SYSTEMTIME before{};
     GetLocalTime(&before);
@@ -970,18 +873,19 @@ void conversation() {
     SYSTEMTIME after{};
     GetLocalTime(&after);
     if (!answers) {
-      check(box.box == nullptr, "no notice for a text that is no phrase");
+      EXPECT_EQ(box.box, nullptr) << "no notice for a text that is no phrase";
       if (box.box != nullptr) dismissWithEnter(box.box);
       // 1 s for a notice above, then as long again for a site.
       Sleep(kSiteOpensWithinMs);
-      check(newBrowserLines(logBefore).empty(), "no site opened");
+      EXPECT_TRUE(newBrowserLines(logBefore).empty()) << "no site opened";
       continue;
     }
-    if (!check(box.box != nullptr, "notice shown")) continue;
+    EXPECT_NE(box.box, nullptr) << "notice shown";
+    if (box.box == nullptr) continue;
     timing("a click brought up the notice", gClickedAt);
-    checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");  // 信息：
+    EXPECT_TRUE(sameText(box.caption, L"\u4fe1\u606f\uff1a")) << "caption";  // 信息：
     if (phrase.clockRow == 0) {
-      checkText(box.text, phrase.reply, "reply");
+      EXPECT_TRUE(sameText(box.text, phrase.reply)) << "reply";
     } else {
       bool matches = false;
       std::wstring expected;
@@ -989,45 +893,51 @@ void conversation() {
         expected = clockReplyAt(phrase.clockRow, t);
         if (box.text == expected) matches = true;
       }
-      check(matches, "clock reply \"" + ascii(box.text) + "\", want the form of \"" +
-                         ascii(expected) + "\"");
+      EXPECT_TRUE(matches) << "clock reply \"" << ascii(box.text) << "\", want the form of \""
+                           << ascii(expected) << "\"";
     }
-    check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
+    EXPECT_FALSE(IsWindowEnabled(main.window)) << "MainWindow disabled while the notice is up";
     if (!phrase.url.empty()) checkNothingWhileNoticeIsUp(program, main, box.box, logBefore);
     dismissWithEnter(box.box);
-    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
-    check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(box.box); })) << "notice closed";
+    EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }))
+        << "MainWindow enabled again";
     const ULONGLONG closed = GetTickCount64();
     if (phrase.url.empty()) {
       Sleep(kSiteOpensWithinMs);
-      check(newBrowserLines(logBefore).empty(), "no site opened");
+      EXPECT_TRUE(newBrowserLines(logBefore).empty()) << "no site opened";
     } else {
       std::vector<std::string> lines;
       if (waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000)) {
         timing("a site reached the log after the notice closed", closed);
       }
-      if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
-        check(sameUrl(lines[0], phrase.url), "opened " + lines[0] + ", want " + phrase.url);
+      EXPECT_EQ(lines.size(), 1u) << "one site opened";
+      if (lines.size() == 1) {
+        EXPECT_TRUE(sameUrl(lines[0], phrase.url))
+            << "opened " << lines[0] << ", want " << phrase.url;
       }
     }
   }
   // Without a recognizer (Wine has no SAPI recognition) the recognition
   // button starts nothing and shows nothing.
-  gCase = "recognition button";
-  if (check(main.recognitionButton != nullptr, "recognition button exists")) {
-    foreground(main.window);
-    clickOn(main.recognitionButton);
-    Sleep(1000);  // more than twice kNoticeShowsWithinMs for a box
-    check(visibleWindowOf(program.pid(), L"#32770") == nullptr, "no box");
-    check(IsWindowEnabled(main.window) != 0, "MainWindow enabled");
+  {
+    SCOPED_TRACE("recognition button");
+    EXPECT_NE(main.recognitionButton, nullptr) << "recognition button exists";
+    if (main.recognitionButton != nullptr) {
+      foreground(main.window);
+      clickOn(main.recognitionButton);
+      Sleep(1000);  // more than twice kNoticeShowsWithinMs for a box
+      EXPECT_EQ(visibleWindowOf(program.pid(), L"#32770"), nullptr) << "no box";
+      EXPECT_NE(IsWindowEnabled(main.window), 0) << "MainWindow enabled";
+    }
   }
-  gCase = "conversation";
-  check(program.running() && IsWindowVisible(main.window), "window open after the conversation");
+  EXPECT_TRUE(program.running() && IsWindowVisible(main.window))
+      << "window open after the conversation";
 }
 
 // Every way of closing a notice closes it and leaves MainWindow open and
 // usable; the site opens only once the notice is gone.
-void notices() {
+TEST(QiduoUi, Notices) {
   struct Way {
     const char* name;
     std::function<void(HWND)> dismiss;
@@ -1049,46 +959,50 @@ void notices() {
   };
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
+  ASSERT_TRUE(main.window && main.edit && main.okButton) << "MainWindow is shown";
   const std::wstring bing = L"\u6253\u5f00\u5fc5\u5e94";  // 打开必应
   // An Internet Explorer window only becomes the owner of the shell's own
   // messages; the URL still goes to the default browser.
   HWND explorer = CreateWindowExW(0, L"STATIC", L"Microsoft Internet Explorer", WS_OVERLAPPED, 0, 0,
                                   100, 50, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
   for (const Way& way : ways) {
-    gCase = std::string("notice: ") + way.name;
+    SCOPED_TRACE(std::string("notice: ") + way.name);
     const std::string logBefore = readBrowserLog();
     if (!askWith(main, bing)) continue;
     const MessageBoxState box = waitForMessageBox(program);
-    if (!check(box.box != nullptr, "notice shown")) continue;
+    EXPECT_NE(box.box, nullptr) << "notice shown";
+    if (box.box == nullptr) continue;
     timing("a click brought up the notice", gClickedAt);
-    checkText(box.caption, L"\u4fe1\u606f\uff1a", "caption");
-    checkText(box.text, kOk, "text");
-    check(GetWindow(box.box, GW_OWNER) == nullptr, "notice has no owner");
-    check(hasOnlyOk(box.box), "notice has only an OK button");
-    check(!IsWindowEnabled(main.window), "MainWindow disabled while the notice is up");
+    EXPECT_TRUE(sameText(box.caption, L"\u4fe1\u606f\uff1a")) << "caption";
+    EXPECT_TRUE(sameText(box.text, kOk)) << "text";
+    EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "notice has no owner";
+    EXPECT_TRUE(hasOnlyOk(box.box)) << "notice has only an OK button";
+    EXPECT_FALSE(IsWindowEnabled(main.window)) << "MainWindow disabled while the notice is up";
     checkNothingWhileNoticeIsUp(program, main, box.box, logBefore);
     way.dismiss(box.box);
-    check(waitUntil([&] { return !IsWindow(box.box); }), "notice closed");
-    check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled again");
-    check(program.running() && IsWindowVisible(main.window), "MainWindow still open");
+    EXPECT_TRUE(waitUntil([&] { return !IsWindow(box.box); })) << "notice closed";
+    EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }))
+        << "MainWindow enabled again";
+    EXPECT_TRUE(program.running() && IsWindowVisible(main.window)) << "MainWindow still open";
     const ULONGLONG closed = GetTickCount64();
     std::vector<std::string> lines;
     if (waitUntil([&] { return !(lines = newBrowserLines(logBefore)).empty(); }, 10000)) {
       timing("a site reached the log after the notice closed", closed);
     }
-    if (check(lines.size() == 1, "one site opened, got " + std::to_string(lines.size()))) {
-      check(sameUrl(lines[0], "http://www.bing.com"), "opened " + lines[0]);
+    EXPECT_EQ(lines.size(), 1u) << "one site opened";
+    if (lines.size() == 1) {
+      EXPECT_TRUE(sameUrl(lines[0], "http://www.bing.com")) << "opened " << lines[0];
     }
   }
   DestroyWindow(explorer);
   // Still closes normally afterwards.
-  gCase = "notice";
   foreground(main.window);
   pressKey(VK_ESCAPE);
   DWORD exitCode = 1;
-  if (check(program.waitForExit(5000, &exitCode), "Esc closes the window after the notices")) {
-    checkEqual(exitCode, 0, "exit code");
+  const bool ended = program.waitForExit(5000, &exitCode);
+  EXPECT_TRUE(ended) << "Esc closes the window after the notices";
+  if (ended) {
+    EXPECT_EQ(exitCode, 0u) << "exit code";
   }
 }
 
@@ -1096,86 +1010,113 @@ void notices() {
 // UTF-16 units, 50 clicks at once on 确定 with no phrase. None answers, the
 // edit box keeps all it was given (its limit is the system's), and the
 // program still answers 你的名字是 afterwards and closes with 0.
-void badInput() {
-  gCase = "bad input";
+TEST(QiduoUi, BadInput) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
-  if (!check(main.window && main.edit && main.okButton, "MainWindow is shown")) return;
+  ASSERT_TRUE(main.window && main.edit && main.okButton) << "MainWindow is shown";
 
-  gCase = "bad input: long paste";
-  std::wstring longText;
-  while (longText.size() < 100000) longText += L"\u4f60\u7684\u540d\u5b57\u662fabc";
-  longText.resize(100000);
-  const std::size_t bytes = (longText.size() + 1) * sizeof(wchar_t);
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (check(block != nullptr && OpenClipboard(nullptr) != 0, "clipboard")) {
-    std::memcpy(GlobalLock(block), longText.c_str(), bytes);
-    GlobalUnlock(block);
-    EmptyClipboard();
-    check(SetClipboardData(CF_UNICODETEXT, block) != nullptr, "text on the clipboard");
-    CloseClipboard();
-  }
-  foreground(main.window);
-  clickOn(main.edit);
-  check(waitForFocus(main.window, main.edit), "edit box took the focus");
-  pressKey('V', {VK_CONTROL});
-  check(waitUntil([&] { return fullControlText(main.edit).size() == longText.size(); }, 10000),
-        "the edit box holds " + std::to_string(fullControlText(main.edit).size()) +
-            " characters, want 100000");
-  check(fullControlText(main.edit) == longText, "the pasted text is kept as it is");
-  clickOn(main.okButton);
-  const MessageBoxState afterLong = waitForMessageBox(program, 1500);
-  check(afterLong.box == nullptr, "no notice for the long text");
-  if (afterLong.box != nullptr) dismissWithEnter(afterLong.box);
-
-  gCase = "bad input: emoji";
-  const std::wstring emoji = L"\u4f60\u7684\u540d\u5b57\u662f\U0001F600";
-  if (askWith(main, emoji)) {
-    const MessageBoxState box = waitForMessageBox(program, 1500);
-    check(box.box == nullptr, "no notice for a phrase with an emoji");
-    if (box.box != nullptr) dismissWithEnter(box.box);
-  }
-
-  gCase = "bad input: 50 clicks";
-  const std::wstring noPhrase = L"\u4e0d\u662f\u77ed\u8bed";  // 不是短语
-  if (askWith(main, noPhrase)) {
-    RECT rect{};
-    GetWindowRect(main.okButton, &rect);
-    std::vector<INPUT> inputs(101);
-    for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-    inputs[0].mi.dx = (rect.left + rect.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-    inputs[0].mi.dy = (rect.top + rect.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    for (std::size_t i = 1; i < inputs.size(); ++i) {
-      inputs[i].mi.dwFlags = i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+  {
+    SCOPED_TRACE("bad input: long paste");
+    std::wstring longText;
+    while (longText.size() < 100000) longText += L"\u4f60\u7684\u540d\u5b57\u662fabc";
+    longText.resize(100000);
+    const std::size_t bytes = (longText.size() + 1) * sizeof(wchar_t);
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    const bool clipboard = block != nullptr && OpenClipboard(nullptr) != 0;
+    EXPECT_TRUE(clipboard) << "clipboard";
+    if (clipboard) {
+      std::memcpy(GlobalLock(block), longText.c_str(), bytes);
+      GlobalUnlock(block);
+      EmptyClipboard();
+      EXPECT_NE(SetClipboardData(CF_UNICODETEXT, block), nullptr) << "text on the clipboard";
+      CloseClipboard();
     }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof inputs[0]);
-    const MessageBoxState box = waitForMessageBox(program, 1500);
-    check(box.box == nullptr, "no notice after 50 clicks");
-    if (box.box != nullptr) dismissWithEnter(box.box);
-    checkText(controlText(main.edit), noPhrase, "the text after the clicks");
+    foreground(main.window);
+    clickOn(main.edit);
+    EXPECT_TRUE(waitForFocus(main.window, main.edit)) << "edit box took the focus";
+    pressKey('V', {VK_CONTROL});
+    EXPECT_TRUE(
+        waitUntil([&] { return fullControlText(main.edit).size() == longText.size(); }, 10000))
+        << "the edit box holds " << fullControlText(main.edit).size() << " characters, want 100000";
+    EXPECT_TRUE(fullControlText(main.edit) == longText) << "the pasted text is kept as it is";
+    clickOn(main.okButton);
+    const MessageBoxState afterLong = waitForMessageBox(program, 1500);
+    EXPECT_EQ(afterLong.box, nullptr) << "no notice for the long text";
+    if (afterLong.box != nullptr) dismissWithEnter(afterLong.box);
   }
 
-  gCase = "bad input: still answers";
-  if (askWith(main, L"\u4f60\u7684\u540d\u5b57\u662f")) {
-    const MessageBoxState box = waitForMessageBox(program);
-    if (check(box.box != nullptr, "notice shown")) {
-      checkText(box.text, L"\u6211\u662f\u5947\u6735", "reply");  // 我是奇朵
-      dismissWithEnter(box.box);
-      check(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }), "MainWindow enabled");
+  {
+    SCOPED_TRACE("bad input: emoji");
+    const std::wstring emoji = L"\u4f60\u7684\u540d\u5b57\u662f\U0001F600";
+    if (askWith(main, emoji)) {
+      const MessageBoxState box = waitForMessageBox(program, 1500);
+      EXPECT_EQ(box.box, nullptr) << "no notice for a phrase with an emoji";
+      if (box.box != nullptr) dismissWithEnter(box.box);
+    }
+  }
+
+  {
+    SCOPED_TRACE("bad input: 50 clicks");
+    const std::wstring noPhrase = L"\u4e0d\u662f\u77ed\u8bed";  // 不是短语
+    if (askWith(main, noPhrase)) {
+      RECT rect{};
+      GetWindowRect(main.okButton, &rect);
+      std::vector<INPUT> inputs(101);
+      for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+      inputs[0].mi.dx = (rect.left + rect.right) / 2 * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+      inputs[0].mi.dy = (rect.top + rect.bottom) / 2 * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+      inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+      for (std::size_t i = 1; i < inputs.size(); ++i) {
+        inputs[i].mi.dwFlags = i % 2 == 1 ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+      }
+      SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof inputs[0]);
+      const MessageBoxState box = waitForMessageBox(program, 1500);
+      EXPECT_EQ(box.box, nullptr) << "no notice after 50 clicks";
+      if (box.box != nullptr) dismissWithEnter(box.box);
+      EXPECT_TRUE(sameText(controlText(main.edit), noPhrase)) << "the text after the clicks";
+    }
+  }
+
+  {
+    SCOPED_TRACE("bad input: still answers");
+    if (askWith(main, L"\u4f60\u7684\u540d\u5b57\u662f")) {
+      const MessageBoxState box = waitForMessageBox(program);
+      EXPECT_NE(box.box, nullptr) << "notice shown";
+      if (box.box != nullptr) {
+        EXPECT_TRUE(sameText(box.text, L"\u6211\u662f\u5947\u6735")) << "reply";  // 我是奇朵
+        dismissWithEnter(box.box);
+        EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }))
+            << "MainWindow enabled";
+      }
     }
   }
   foreground(main.window);
   pressKey(VK_ESCAPE);
   DWORD exitCode = 1;
-  if (check(program.waitForExit(5000, &exitCode), "Esc closes the window")) {
-    checkEqual(exitCode, 0, "exit code");
+  const bool ended = program.waitForExit(5000, &exitCode);
+  EXPECT_TRUE(ended) << "Esc closes the window";
+  if (ended) {
+    EXPECT_EQ(exitCode, 0u) << "exit code";
   }
 }
+
+// Makes the shell's http handler write to BROWSER_LOG before any case runs:
+// each case that opens sites reads them there, alone or after the others.
+class BrowserCapture : public testing::Environment {
+ public:
+  void SetUp() override {
+    const char* log = std::getenv("BROWSER_LOG");
+    if (log == nullptr) return;
+    gBrowserLog = windowsPath(log);
+    ASSERT_TRUE(driver::captureBrowserLaunches(gBrowserLog)) << "browser launches are captured";
+  }
+};
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  // Takes its own flags (--gtest_filter=QiduoUi.<Case>, ...) out of argv.
+  testing::InitGoogleTest(&argc, argv);
   std::vector<std::string> args;
   for (int i = 1; i < argc; ++i) {
     std::string arg;
@@ -1183,36 +1124,23 @@ int wmain(int argc, wchar_t** argv) {
     args.push_back(arg);
   }
   if (args.size() < 2) {
-    std::printf("usage: qiduo_ui_test QIDUO_EXE FAULT_INJECTION_EXE [--screenshot FILE.bmp]\n");
+    std::printf(
+        "usage: qiduo_ui_test [GTEST_FLAGS] QIDUO_EXE FAULT_INJECTION_EXE "
+        "[--screenshot FILE.bmp]\n");
     return 2;
   }
   gQiduo = windowsPath(args[0].c_str());
   gFaultInjection = windowsPath(args[1].c_str());
-  if (const char* log = std::getenv("BROWSER_LOG")) {
-    gBrowserLog = windowsPath(log);
-    gCase = "set-up";
-    check(driver::captureBrowserLaunches(gBrowserLog), "browser launches are captured");
-  }
-  std::string screenshot;
   if (args.size() >= 4 && args[2] == "--screenshot") {
-    for (char c : args[3]) screenshot += c == '/' ? '\\' : c;
-    if (args[3][0] == '/') screenshot = "Z:" + screenshot;
-    gScreenshot = screenshot.c_str();
+    for (char c : args[3]) gScreenshot += c == '/' ? '\\' : c;
+    if (args[3][0] == '/') gScreenshot = "Z:" + gScreenshot;
   }
-
-  iconResource();
-  windowAndControls();
-  typingAndFocus();
-  minimiseAndRestore();
-  enterDoesNothing();
-  closeRequests();
-  secondInstance();
-  speechWithoutEngines();
-  startUpFailure();
-  notices();
-  conversation();
-  badInput();
-
-  std::printf("%d passed, %d failed\n", gPassed, gFailed);
-  return gFailed == 0 ? 0 : 1;
+  testing::AddGlobalTestEnvironment(new BrowserCapture);
+  const int result = RUN_ALL_TESTS();
+  // A filter naming no case would otherwise pass without running anything.
+  if (testing::UnitTest::GetInstance()->test_to_run_count() == 0) {
+    std::printf("no case of QiduoUi matches the filter\n");
+    return 1;
+  }
+  return result;
 }

@@ -122,44 +122,35 @@ class PocketsphinxSession : public DictationSession {
   std::thread worker_;
 };
 
-class PocketsphinxEngine : public DictationEngine {
- public:
-  DictationSession* start(int language, int /*engineKind: one decoder kind here*/,
-                          RecognitionSink& sink) override {
-    AcousticModel model;
-    if (!chooseModel(installedModels(defaultModelRoots()), language, model)) return nullptr;
-
-    const pa_sample_spec sampleFormat = {PA_SAMPLE_S16LE, kDictationSampleRate, 1};
-    // 50 ms fragments: without them an idle source hands out seconds at once.
-    pa_buffer_attr buffering = {};
-    buffering.maxlength = static_cast<std::uint32_t>(-1);
-    buffering.fragsize = kDictationSampleRate / 20 * 2;
-    // Loaded by the first click (a few ms); pocketsphinx is loaded by the
-    // worker, with the model.
-    const PulseSimpleApi* pulse = pulseSimpleApi();
-    if (pulse == nullptr) return nullptr;
-    int error = 0;
-    pa_simple* stream =
-        pulse->pa_simple_new(nullptr, "Qiduo", PA_STREAM_RECORD, nullptr, "Dictation",
-                             &sampleFormat, nullptr, &buffering, &error);
-    if (stream == nullptr) return nullptr;
-
-    auto state = std::make_shared<SessionState>();
-    state->sink = &sink;
-    std::thread worker;
-    try {
-      worker = std::thread(listen, state, pulse, stream, model);
-    } catch (const std::system_error&) {
-      pulse->pa_simple_free(stream);
-      return nullptr;
-    }
-    return new PocketsphinxSession(std::move(state), std::move(worker));
-  }
-};
-
 }  // namespace
 
-DictationEngine& linuxDictationEngine() {
-  static PocketsphinxEngine engine;
-  return engine;
+DictationSession* LinuxDictation::start(int language, int /*engineKind: one decoder kind here*/,
+                                        RecognitionSink& sink) {
+  AcousticModel model;
+  if (!chooseModel(installedModels(defaultModelRoots()), language, model)) return nullptr;
+
+  const pa_sample_spec sampleFormat = {PA_SAMPLE_S16LE, kDictationSampleRate, 1};
+  // 50 ms fragments: without them an idle source hands out seconds at once.
+  pa_buffer_attr buffering = {};
+  buffering.maxlength = static_cast<std::uint32_t>(-1);
+  buffering.fragsize = kDictationSampleRate / 20 * 2;
+  // Loaded by the first click (a few ms); pocketsphinx is loaded by the
+  // worker, with the model.
+  const PulseSimpleApi* pulse = pulseSimpleApi();
+  if (pulse == nullptr) return nullptr;
+  int error = 0;
+  pa_simple* stream = pulse->pa_simple_new(nullptr, "Qiduo", PA_STREAM_RECORD, nullptr, "Dictation",
+                                           &sampleFormat, nullptr, &buffering, &error);
+  if (stream == nullptr) return nullptr;
+
+  auto state = std::make_shared<SessionState>();
+  state->sink = &sink;
+  std::thread worker;
+  try {
+    worker = std::thread(listen, state, pulse, stream, model);
+  } catch (const std::system_error&) {
+    pulse->pa_simple_free(stream);
+    return nullptr;
+  }
+  return new PocketsphinxSession(std::move(state), std::move(worker));
 }

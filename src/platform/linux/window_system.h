@@ -30,6 +30,9 @@ class GtkWindowSystem final : public WindowSystem {
   // left.
   GtkWindow* noticeOwner() const;
 
+  // Gives the window the program's icon, once its first frame is out.
+  void setProgramIcon(GtkWindow* window);
+
   struct LoadedWindow;
 
  private:
@@ -37,9 +40,8 @@ class GtkWindowSystem final : public WindowSystem {
   void windowDestroyed();
 
   std::vector<std::unique_ptr<LoadedWindow>> windows_;
+  bool displayOpen_ = false;      // preparePlatform has opened it
+  bool stylesInstalled_ = false;  // on the display's screen
+  bool iconsRegistered_ = false;  // the compiled-in icon resources
   bool loopRunning_ = false;
 };
-
-// Whether preparePlatform has opened the display (until then errors go to
-// stderr).
-bool gtkDisplayIsOpen();

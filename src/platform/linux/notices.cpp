@@ -1,4 +1,4 @@
-#include "platform/linux/gtk_dialogs.h"
+#include "platform/linux/notices.h"
 
 #include <gtk/gtk.h>
 
@@ -7,8 +7,8 @@
 #include "base/fatal_error.h"
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
-#include "platform/linux/gtk_window_system.h"
-#include "platform/linux/speech/espeak_synthesizer.h"
+#include "platform/linux/speech/synthesizer.h"
+#include "platform/linux/window_system.h"
 
 namespace {
 
@@ -27,22 +27,22 @@ std::string toGtkText(TextValue text) {
 // Every reply is spoken after its notice: once the notice is on screen, the
 // speech thread gets the engine ready while the notice is read. Not sooner,
 // and not while the notice's first frame is still on its way to the screen.
-gboolean warmUpSpeechNow(gpointer /*unused*/) {
-  warmUpSpeech();
+gboolean warmUpSpeechNow(gpointer speech) {
+  static_cast<espeak_speech::EspeakSynthesizer*>(speech)->warmUp();
   return G_SOURCE_REMOVE;
 }
 
-gboolean warmUpSpeechAfterFirstFrame(GtkWidget* box, cairo_t* /*cr*/, gpointer /*unused*/) {
+gboolean warmUpSpeechAfterFirstFrame(GtkWidget* box, cairo_t* /*cr*/, gpointer speech) {
   g_signal_handlers_disconnect_by_func(box, reinterpret_cast<gpointer>(warmUpSpeechAfterFirstFrame),
-                                       nullptr);
-  g_timeout_add(kWarmUpAfterNoticeMs, warmUpSpeechNow, nullptr);
+                                       speech);
+  g_timeout_add(kWarmUpAfterNoticeMs, warmUpSpeechNow, speech);
   return FALSE;
 }
 
 // A modal box with a single OK button; returns once it has been closed, by
 // whatever means.
 void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextValue caption,
-                   bool warmsUpSpeech = false) {
+                   espeak_speech::EspeakSynthesizer* speechToWarmUp = nullptr) {
   const std::string body = toGtkText(text);
   // "%s": the text is shown as it is, never taken as a format or markup.
   GtkWidget* dialog =
@@ -63,8 +63,8 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
   gtk_widget_set_size_request(dialog, kLeastWidth, -1);
   gtk_window_set_position(GTK_WINDOW(dialog),
                           owner != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-  if (warmsUpSpeech) {
-    g_signal_connect_after(dialog, "draw", G_CALLBACK(warmUpSpeechAfterFirstFrame), nullptr);
+  if (speechToWarmUp != nullptr) {
+    g_signal_connect_after(dialog, "draw", G_CALLBACK(warmUpSpeechAfterFirstFrame), speechToWarmUp);
   }
   // Modal in the default window group: every window of the program stops
   // taking input while the box runs its own loop; timers, idle callbacks and
@@ -78,11 +78,12 @@ void runMessageBox(GtkWindow* owner, GtkMessageType type, TextValue text, TextVa
 void GtkNoticePresenter::showNotice(TextValue text) {
   // Tied to the main window only so that window managers centre it there and
   // give it the focus; the modality is the same without it.
-  runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption, true);
+  runMessageBox(windows_.noticeOwner(), GTK_MESSAGE_OTHER, text, gbk::kNoticeCaption, &speech_);
 }
 
 void presentFatalErrorInGtk(TextValue text, TextValue caption) {
-  if (!gtkDisplayIsOpen()) {
+  // The display is the window system's, opened by its preparePlatform.
+  if (gdk_display_get_default() == nullptr) {
     presentFatalErrorOnStderr(text, caption);
     return;
   }

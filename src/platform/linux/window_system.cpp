@@ -1,4 +1,4 @@
-#include "platform/linux/gtk_window_system.h"
+#include "platform/linux/window_system.h"
 
 #include <gdk/gdkx.h>
 #include <unistd.h>
@@ -11,14 +11,12 @@
 #include "base/fatal_error.h"
 #include "base/gbk_literals.h"
 #include "base/text_encoding.h"
-#include "platform/linux/gtk_font_fit.h"
+#include "platform/linux/font_fit.h"
 
 // The icon resources, compiled into the program (qiduo.gresource.xml).
 extern "C" void qiduo_register_resource(void);
 
 namespace {
-
-bool gDisplayOpen = false;
 
 constexpr const char* kIconResources[] = {
     "/org/qiduo/icons/16.png",
@@ -62,9 +60,6 @@ GdkRectangle screenArea() {
 }
 
 void installStyles() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
   GtkCssProvider* provider = gtk_css_provider_new();
   gtk_css_provider_load_from_data(provider, kCompactButtonCss, -1, nullptr);
   gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
@@ -73,13 +68,9 @@ void installStyles() {
 }
 
 // The program's icon in every size it has, small and big alike; a window
-// without one just shows the desktop's default.
-void setProgramIcon(GtkWindow* window) {
-  static bool registered = false;
-  if (!registered) {
-    qiduo_register_resource();
-    registered = true;
-  }
+// without one just shows the desktop's default. The icons must have been
+// registered (qiduo_register_resource).
+void applyProgramIcon(GtkWindow* window) {
   GList* icons = nullptr;
   for (const char* resource : kIconResources) {
     GdkPixbuf* icon = gdk_pixbuf_new_from_resource(resource, nullptr);
@@ -87,23 +78,6 @@ void setProgramIcon(GtkWindow* window) {
   }
   gtk_window_set_icon_list(window, icons);
   g_list_free_full(icons, g_object_unref);
-}
-
-// The icon is decoded and handed to the window manager once the window's
-// first frame is out: a window manager shows it as soon as it arrives, and
-// decoding it first would hold the first frame up.
-gboolean setProgramIconWhenIdle(gpointer window) {
-  if (!gtk_widget_in_destruction(GTK_WIDGET(window))) setProgramIcon(GTK_WINDOW(window));
-  g_object_unref(window);
-  return G_SOURCE_REMOVE;
-}
-
-gboolean setProgramIconAfterFirstFrame(GtkWidget* window, cairo_t* /*cr*/, gpointer /*unused*/) {
-  g_signal_handlers_disconnect_by_func(
-      window, reinterpret_cast<gpointer>(setProgramIconAfterFirstFrame), nullptr);
-  // At idle priority: after the frame has been drawn and sent.
-  g_idle_add(setProgramIconWhenIdle, g_object_ref(window));
-  return FALSE;
 }
 
 bool isShiftOnly(guint modifiers) { return (modifiers & ~GDK_SHIFT_MASK) == 0; }
@@ -180,6 +154,34 @@ struct GtkWindowSystem::LoadedWindow {
 namespace {
 
 using LoadedWindow = GtkWindowSystem::LoadedWindow;
+
+// A window whose icon is still to be set, and the system that sets it.
+struct PendingIcon {
+  GtkWindowSystem* system;
+  GtkWidget* window;  // a reference of its own until the icon is set
+};
+
+// The icon is decoded and handed to the window manager once the window's
+// first frame is out: a window manager shows it as soon as it arrives, and
+// decoding it first would hold the first frame up.
+gboolean setProgramIconWhenIdle(gpointer data) {
+  const auto* pending = static_cast<const PendingIcon*>(data);
+  if (!gtk_widget_in_destruction(pending->window)) {
+    pending->system->setProgramIcon(GTK_WINDOW(pending->window));
+  }
+  g_object_unref(pending->window);
+  delete pending;
+  return G_SOURCE_REMOVE;
+}
+
+gboolean setProgramIconAfterFirstFrame(GtkWidget* window, cairo_t* /*cr*/, gpointer system) {
+  g_signal_handlers_disconnect_by_func(
+      window, reinterpret_cast<gpointer>(setProgramIconAfterFirstFrame), system);
+  // At idle priority: after the frame has been drawn and sent.
+  g_idle_add(setProgramIconWhenIdle, new PendingIcon{static_cast<GtkWindowSystem*>(system),
+                                                     GTK_WIDGET(g_object_ref(window))});
+  return FALSE;
+}
 
 void onButtonClicked(GtkButton* button, gpointer data) {
   auto* loaded = static_cast<LoadedWindow*>(data);
@@ -375,8 +377,6 @@ void fitButton(GtkWidget* button, const Rect& place) {
 
 }  // namespace
 
-bool gtkDisplayIsOpen() { return gDisplayOpen; }
-
 GtkWindowSystem::GtkWindowSystem() = default;
 GtkWindowSystem::~GtkWindowSystem() = default;
 
@@ -392,7 +392,7 @@ void GtkWindowSystem::preparePlatform() {
         stderr);
     fatalRuntimeError(gbk::kStartWindowFailed, 0);
   }
-  gDisplayOpen = true;
+  displayOpen_ = true;
 }
 
 void GtkWindowSystem::shutDownPlatform() {
@@ -403,8 +403,11 @@ void GtkWindowSystem::shutDownPlatform() {
 }
 
 bool GtkWindowSystem::createWindow(const WindowDescription& description) {
-  if (!gDisplayOpen || find(description.identity) != nullptr) return false;
-  installStyles();
+  if (!displayOpen_ || find(description.identity) != nullptr) return false;
+  if (!stylesInstalled_) {
+    installStyles();
+    stylesInstalled_ = true;
+  }
 
   auto loaded = std::make_unique<LoadedWindow>();
   loaded->system = this;
@@ -415,7 +418,7 @@ bool GtkWindowSystem::createWindow(const WindowDescription& description) {
   gtk_window_set_title(GTK_WINDOW(window), gbkToUtf8(description.title).c_str());
   gtk_window_set_resizable(GTK_WINDOW(window), description.resizable ? TRUE : FALSE);
   gtk_window_set_default_size(GTK_WINDOW(window), description.width, description.height);
-  g_signal_connect_after(window, "draw", G_CALLBACK(setProgramIconAfterFirstFrame), nullptr);
+  g_signal_connect_after(window, "draw", G_CALLBACK(setProgramIconAfterFirstFrame), this);
 
   GtkWidget* fixed = gtk_fixed_new();
   loaded->fixed = fixed;
@@ -503,6 +506,14 @@ TextValue GtkWindowSystem::readControlText(std::uint32_t window, std::uint32_t c
   if (utf8 == nullptr) return nullptr;
   const std::string text = utf8ToGbk(utf8);
   return copyToText(text.data(), text.size());
+}
+
+void GtkWindowSystem::setProgramIcon(GtkWindow* window) {
+  if (!iconsRegistered_) {
+    qiduo_register_resource();
+    iconsRegistered_ = true;
+  }
+  applyProgramIcon(window);
 }
 
 GtkWindow* GtkWindowSystem::noticeOwner() const {

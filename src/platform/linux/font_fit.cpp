@@ -1,4 +1,4 @@
-#include "platform/linux/gtk_font_fit.h"
+#include "platform/linux/font_fit.h"
 
 #include <cstdio>
 

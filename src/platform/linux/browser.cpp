@@ -1,9 +1,8 @@
-#include "platform/linux/linux_shell.h"
+#include "platform/linux/browser.h"
 
 #include <gio/gio.h>
 #include <gtk/gtk.h>
 
-#include <ctime>
 #include <string>
 
 #include "base/text_encoding.h"
@@ -20,12 +19,4 @@ void GioWebBrowser::openWebSite(TextValue url) {
   g_app_info_launch_default_for_uri(uri.c_str(), G_APP_LAUNCH_CONTEXT(context), &error);
   if (error != nullptr) g_error_free(error);
   if (context != nullptr) g_object_unref(context);
-}
-
-LocalTime LocalClock::now() {
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return LocalTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                   local.tm_hour,        local.tm_min,     local.tm_sec};
 }
