@@ -22,7 +22,7 @@ from harness.audio import SPEECH_PROBE, SinkRecording, speech_match, speech_work
 from harness.checks import check, pump, stays, wait_for
 from harness.commands import run
 from harness.layout import CENTRED, CONTROLS, WINDOW_SIZE
-from harness.program import Program
+from harness.program import Program, controls_of
 from harness.x11 import active_xwindow, click_centre, key
 
 from cases import speech
@@ -252,16 +252,7 @@ class WaylandProgram(Program):
         return wait_for("the controls' panel", find)
 
     def controls(self):
-        found, others = {}, []
-        for child in self.panel():
-            match = [n for n, (role, name, _) in CONTROLS.items()
-                     if child.getRoleName() == role and child.name == name]
-            if match:
-                found[match[0]] = child
-            else:
-                others.append(child)
-        check(set(found) == set(CONTROLS), f"controls found: {sorted(found)}")
-        return found, others
+        return controls_of(self.panel())
 
 
 def case_wayland():

@@ -26,6 +26,22 @@ DICTATION_EXE = os.environ.get("QIDUO_DICTATION_PROBE", "")
 WRAPPER = os.environ.get("QIDUO_E2E_WRAPPER", "").split()
 
 
+def controls_of(panel):
+    """The window's controls among the panel's children, by role and name:
+    {name: accessible} for 编辑框1, 按钮1 and 按钮2 (all three must be there),
+    and the list of every other child."""
+    found, others = {}, []
+    for child in panel:
+        match = [n for n, (role, name, _) in CONTROLS.items()
+                 if child.getRoleName() == role and child.name == name]
+        if match:
+            found[match[0]] = child
+        else:
+            others.append(child)
+    check(set(found) == set(CONTROLS), f"controls found: {sorted(found)}")
+    return found, others
+
+
 class Program:
     def __init__(self, exe=None, env=None, cwd=None, argv=None):
         # valgrind runs the program in its own process: the PID stays the same.
@@ -74,17 +90,7 @@ class Program:
 
     def controls(self):
         """编辑框1, 按钮1 and 按钮2 by role and name, plus every other child."""
-        panel = self.main_window()[0]
-        found, others = {}, []
-        for child in panel:
-            match = [n for n, (role, name, _) in CONTROLS.items()
-                     if child.getRoleName() == role and child.name == name]
-            if match:
-                found[match[0]] = child
-            else:
-                others.append(child)
-        check(set(found) == set(CONTROLS), f"controls found: {sorted(found)}")
-        return found, others
+        return controls_of(self.main_window()[0])
 
     def control(self, name):
         return self.controls()[0][name]
