@@ -4,31 +4,18 @@
 #include <algorithm>
 #include <memory>
 
-#include "base/text_encoding.h"
+#include "fakes/com_apartment.h"
 #include "fakes/fake_sapi_world.h"
 #include "fakes/fake_speech_reco_window.h"
+#include "fakes/recording_sink.h"
 #include "platform/win32/dictation/dictation_engine.h"
 
 namespace {
 
+using fakes::comIsUninitialised;
+using fakes::RecordingSink;
 using fakes::SapiWorld;
 using Journal = std::vector<std::string>;
-
-bool comIsUninitialised() {
-  const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (SUCCEEDED(hr)) CoUninitialize();
-  return hr == S_OK;
-}
-
-class RecordingSink : public RecognitionSink {
- public:
-  void onRecognized(TextValue& text) override {
-    heard.push_back(text == nullptr ? "<null>" : gbkToUtf8(text));
-    releaseText(text);
-    text = nullptr;
-  }
-  std::vector<std::string> heard;
-};
 
 const Journal kStartCalls = {
     "create shared recognizer",
@@ -71,10 +58,7 @@ class SapiDictationEngineTest : public testing::Test {
     engine = std::make_unique<SapiDictationEngine>(fakes::createFakeSapiObject, window);
   }
   void TearDown() override {
-    if (session != nullptr) {
-      session->stop();
-      delete session;
-    }
+    if (session != nullptr) endSession();
     window.window = nullptr;
     DestroyWindow(world.owner);
     fakes::currentSapiWorld() = nullptr;
@@ -83,6 +67,12 @@ class SapiDictationEngineTest : public testing::Test {
   DictationSession* start(int language = 0, int engineKind = 0) {
     session = engine->start(language, engineKind, sink);
     return session;
+  }
+
+  void endSession() {
+    session->stop();
+    delete session;
+    session = nullptr;
   }
 
   // The journal from the first entry that starts with `call`.
@@ -175,9 +165,7 @@ TEST_F(SapiDictationEngineTest, StartsAnywayWithoutAudioInputOrChosenEngine) {
     ASSERT_NE(start(), nullptr);
     EXPECT_EQ(from("SetInput").front(), c.input);
     EXPECT_EQ(world.journal.back(), "SetDictationState 1");
-    session->stop();
-    delete session;
-    session = nullptr;
+    endSession();
   }
 }
 
@@ -187,9 +175,7 @@ TEST_F(SapiDictationEngineTest, WithoutTheExactEngineTheRecognizerKeepsItsOwn) {
   other.window = world.window;
   ASSERT_NE(start(), nullptr);
   EXPECT_TRUE(from("SetRecognizer").empty());
-  session->stop();
-  delete session;
-  session = nullptr;
+  endSession();
   fakes::currentSapiWorld() = &world;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/text_encoding.h"
 #include "fakes/fake_sapi.h"
+#include "fakes/recording_sink.h"
 #include "platform/win32/dictation/recognition_events.h"
 
 namespace {
@@ -9,20 +10,7 @@ namespace {
 using fakes::FakeEventQueue;
 using fakes::FakeObject;
 using fakes::FakeRecoResult;
-
-// Records what it was given (UTF-8, "<null>" for a null text) and releases
-// the text, as 语音识别1 does; it can run something meanwhile.
-class RecordingSink : public RecognitionSink {
- public:
-  void onRecognized(TextValue& text) override {
-    heard.push_back(text == nullptr ? "<null>" : gbkToUtf8(text));
-    releaseText(text);
-    text = nullptr;
-    if (meanwhile) meanwhile();
-  }
-  std::vector<std::string> heard;
-  std::function<void()> meanwhile;
-};
+using fakes::RecordingSink;
 
 TEST(RecognizedTextTest, WholePhraseWithReplacementsAsGbk) {
   FakeRecoResult result(std::wstring(L"打开百度 please"));

@@ -4,19 +4,15 @@
 #include <memory>
 
 #include "base/gbk_literals.h"
+#include "fakes/com_apartment.h"
 #include "fakes/fake_sapi_world.h"
 #include "platform/win32/speech/synthesizer.h"
 
 namespace {
 
+using fakes::comIsUninitialised;
 using fakes::SapiWorld;
 using Journal = std::vector<std::string>;
-
-bool comIsUninitialised() {
-  const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (SUCCEEDED(hr)) CoUninitialize();
-  return hr == S_OK;
-}
 
 class SapiSynthesizerTest : public testing::Test {
  protected:

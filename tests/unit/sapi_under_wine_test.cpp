@@ -5,35 +5,21 @@
 
 #include "base/gbk_literals.h"
 #include "base/platform_services.h"
+#include "fakes/com_apartment.h"
 #include "fakes/fake_speech_reco_window.h"
+#include "fakes/recording_sink.h"
 #include "platform/win32/dictation/dictation_engine.h"
 #include "platform/win32/speech/synthesizer.h"
 #include "speech/voice.h"
 
 namespace {
 
+using fakes::comIsUninitialised;
+
 bool runningUnderWine() {
   HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
-
-// True when nothing is left of a CoInitialize on this thread: only then may
-// it join the multithreaded apartment.
-bool comIsUninitialised() {
-  const HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  if (SUCCEEDED(hr)) CoUninitialize();
-  return hr == S_OK;
-}
-
-class NoSink : public RecognitionSink {
- public:
-  void onRecognized(TextValue& text) override {
-    releaseText(text);
-    text = nullptr;
-    ++calls;
-  }
-  int calls = 0;
-};
 
 // The real SAPI synthesizer behind the program's Voice.
 class WineSapiVoiceTest : public testing::Test {
@@ -81,7 +67,7 @@ TEST(WineSapiSynthesizerTest, EveryEngineVoiceUndoesItsOwnComInitialisation) {
 }
 
 TEST(WineSapiDictationTest, RefusesArgumentsOutsideTheTable) {
-  NoSink sink;
+  fakes::RecordingSink sink;
   fakes::FakeRecognitionWindow window;
   SapiDictationEngine engine(createSapiObject, window);
   const int arguments[][2] = {{2, 0}, {-1, 0}, {0, -1}, {0, 2}, {1, 5}};
@@ -93,7 +79,7 @@ TEST(WineSapiDictationTest, RefusesArgumentsOutsideTheTable) {
 
 TEST(WineSapiDictationTest, WithoutARecognizerStartFailsAndLeavesNothingBehind) {
   if (!runningUnderWine()) GTEST_SKIP() << "needs Wine, which registers no recognizer";
-  NoSink sink;
+  fakes::RecordingSink sink;
   fakes::FakeRecognitionWindow window;
   SapiDictationEngine engine(createSapiObject, window);
   for (int engineKind : {0, 1}) {  // shared and in-process: REGDB_E_CLASSNOTREG for both
@@ -103,7 +89,7 @@ TEST(WineSapiDictationTest, WithoutARecognizerStartFailsAndLeavesNothingBehind) 
       EXPECT_TRUE(comIsUninitialised());
     }
   }
-  EXPECT_EQ(sink.calls, 0);
+  EXPECT_TRUE(sink.heard.empty());
 }
 
 }  // namespace

@@ -214,9 +214,35 @@ class FakeRecoResult : public FakeCom<ISpRecoResult> {
 // Any object an event may carry.
 class FakeObject : public FakeCom<IUnknown> {};
 
+// The event source calls a fake takes no part in, every one E_NOTIMPL:
+// ISpNotifySource's and ISpEventSource's own. A fake overrides those it
+// answers.
+template <typename Base>
+class UnusedEventSource : public Base {
+ public:
+  using Base::Base;
+  HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE SetNotifyWindowMessage(HWND, UINT, WPARAM, LPARAM) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetNotifyCallbackFunction(SPNOTIFYCALLBACK*, WPARAM, LPARAM) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetNotifyCallbackInterface(ISpNotifyCallback*, WPARAM,
+                                                       LPARAM) override {
+    return E_NOTIMPL;
+  }
+  HRESULT STDMETHODCALLTYPE SetNotifyWin32Event() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE WaitForNotifyEvent(DWORD) override { return E_NOTIMPL; }
+  HANDLE STDMETHODCALLTYPE GetNotifyEventHandle() override { return nullptr; }
+  HRESULT STDMETHODCALLTYPE SetInterest(ULONGLONG, ULONGLONG) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetEvents(ULONG, SPEVENT*, ULONG*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetInfo(SPEVENTSOURCEINFO*) override { return E_NOTIMPL; }
+};
+
 // The recognizer context's event queue. The events it hands out own their
 // payloads, as SAPI's do; GetEvents answers S_FALSE once the queue is empty.
-class FakeEventQueue : public FakeCom<ISpEventSource> {
+class FakeEventQueue : public UnusedEventSource<FakeCom<ISpEventSource>> {
  public:
   void post(SPEVENTENUM id, SPEVENTLPARAMTYPE payloadType, LPARAM payload) {
     SPEVENT event;
@@ -242,23 +268,6 @@ class FakeEventQueue : public FakeCom<ISpEventSource> {
 
   std::deque<SPEVENT> queued;
   int fetches = 0;
-
-  HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetNotifyWindowMessage(HWND, UINT, WPARAM, LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyCallbackFunction(SPNOTIFYCALLBACK*, WPARAM, LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyCallbackInterface(ISpNotifyCallback*, WPARAM,
-                                                       LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyWin32Event() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE WaitForNotifyEvent(DWORD) override { return E_NOTIMPL; }
-  HANDLE STDMETHODCALLTYPE GetNotifyEventHandle() override { return nullptr; }
-  HRESULT STDMETHODCALLTYPE SetInterest(ULONGLONG, ULONGLONG) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetInfo(SPEVENTSOURCEINFO*) override { return E_NOTIMPL; }
 };
 
 }  // namespace fakes

@@ -112,9 +112,10 @@ class FakeRecoGrammar : public JournaledCom<ISpRecoGrammar> {
   HRESULT STDMETHODCALLTYPE GetGrammarState(SPGRAMMARSTATE*) override { return E_NOTIMPL; }
 };
 
-class FakeRecoContext : public JournaledCom<ISpRecoContext> {
+class FakeRecoContext : public UnusedEventSource<JournaledCom<ISpRecoContext>> {
  public:
-  explicit FakeRecoContext(SapiWorld& world) : JournaledCom(world, "context"), grammar(world) {}
+  explicit FakeRecoContext(SapiWorld& world)
+      : UnusedEventSource(world, "context"), grammar(world) {}
   HRESULT STDMETHODCALLTYPE SetNotifyWindowMessage(HWND window, UINT message, WPARAM wParam,
                                                    LPARAM lParam) override;
   HRESULT STDMETHODCALLTYPE SetInterest(ULONGLONG events, ULONGLONG queued) override {
@@ -137,18 +138,6 @@ class FakeRecoContext : public JournaledCom<ISpRecoContext> {
   FakeEventQueue queue;  // what GetEvents hands out
 
   // Not used by the engine.
-  HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetNotifyCallbackFunction(SPNOTIFYCALLBACK*, WPARAM, LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyCallbackInterface(ISpNotifyCallback*, WPARAM,
-                                                       LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyWin32Event() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE WaitForNotifyEvent(DWORD) override { return E_NOTIMPL; }
-  HANDLE STDMETHODCALLTYPE GetNotifyEventHandle() override { return nullptr; }
-  HRESULT STDMETHODCALLTYPE GetInfo(SPEVENTSOURCEINFO*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetRecognizer(ISpRecognizer**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetStatus(SPRECOCONTEXTSTATUS*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetMaxAlternates(ULONG*) override { return E_NOTIMPL; }
@@ -217,9 +206,9 @@ class FakeRecognizer : public JournaledCom<ISpRecognizer> {
   HRESULT STDMETHODCALLTYPE EmulateRecognition(ISpPhrase*) override { return E_NOTIMPL; }
 };
 
-class FakeVoice : public JournaledCom<ISpVoice> {
+class FakeVoice : public UnusedEventSource<JournaledCom<ISpVoice>> {
  public:
-  explicit FakeVoice(SapiWorld& world) : JournaledCom(world, "voice") {}
+  explicit FakeVoice(SapiWorld& world) : UnusedEventSource(world, "voice") {}
   HRESULT STDMETHODCALLTYPE SetInterest(ULONGLONG events, ULONGLONG queued) override {
     return answer("SetInterest " + hex64(events) + " " + hex64(queued));
   }
@@ -233,19 +222,6 @@ class FakeVoice : public JournaledCom<ISpVoice> {
   HRESULT STDMETHODCALLTYPE Speak(LPCWSTR text, DWORD flags, ULONG* streamNumber) override;
 
   // Not used by the program.
-  HRESULT STDMETHODCALLTYPE SetNotifySink(ISpNotifySink*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetNotifyWindowMessage(HWND, UINT, WPARAM, LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyCallbackInterface(ISpNotifyCallback*, WPARAM,
-                                                       LPARAM) override {
-    return E_NOTIMPL;
-  }
-  HRESULT STDMETHODCALLTYPE SetNotifyWin32Event() override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE WaitForNotifyEvent(DWORD) override { return E_NOTIMPL; }
-  HANDLE STDMETHODCALLTYPE GetNotifyEventHandle() override { return nullptr; }
-  HRESULT STDMETHODCALLTYPE GetEvents(ULONG, SPEVENT*, ULONG*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetInfo(SPEVENTSOURCEINFO*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE SetOutput(IUnknown*, WINBOOL) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetOutputObjectToken(ISpObjectToken**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetOutputStream(ISpStreamFormat**) override { return E_NOTIMPL; }
