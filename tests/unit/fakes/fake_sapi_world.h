@@ -252,9 +252,9 @@ class FakeVoice : public UnusedEventSource<JournaledCom<ISpVoice>> {
 };
 
 // The category that SetId names; its listing is the world's.
-class FakeCategory : public JournaledCom<ISpObjectTokenCategory> {
+class FakeCategory : public UnusedDataKey<JournaledCom<ISpObjectTokenCategory>> {
  public:
-  explicit FakeCategory(SapiWorld& world) : JournaledCom(world, nullptr) {}
+  explicit FakeCategory(SapiWorld& world) : UnusedDataKey(world, nullptr) {}
   HRESULT STDMETHODCALLTYPE SetId(LPCWSTR id, WINBOOL createIfMissing) override;
   HRESULT STDMETHODCALLTYPE EnumTokens(LPCWSTR required, LPCWSTR optional,
                                        IEnumSpObjectTokens** tokens) override;
@@ -266,18 +266,6 @@ class FakeCategory : public JournaledCom<ISpObjectTokenCategory> {
   }
 
   // Not used by the engine.
-  HRESULT STDMETHODCALLTYPE SetData(LPCWSTR, ULONG, const BYTE*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetData(LPCWSTR, ULONG*, BYTE*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetStringValue(LPCWSTR, LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetStringValue(LPCWSTR, LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE SetDWORD(LPCWSTR, DWORD) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetDWORD(LPCWSTR, DWORD*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OpenKey(LPCWSTR, ISpDataKey**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE CreateKey(LPCWSTR, ISpDataKey**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DeleteKey(LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE DeleteValue(LPCWSTR) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumKeys(ULONG, LPWSTR*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE EnumValues(ULONG, LPWSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetId(LPWSTR*) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetDataKey(SPDATAKEYLOCATION, ISpDataKey**) override {
     return E_NOTIMPL;
