@@ -20,13 +20,14 @@
 #include <cstdio>
 #include <string>
 
+#include "driver_program.h"
 #include "driver_support.h"
 
 namespace {
 
 using driver::ascii;
-using driver::visibleWindowOf;
-using driver::waitUntil;
+using driver::childOfClass;
+using driver::Program;
 using driver::windowsPath;
 
 constexpr int kSkipped = 77;
@@ -113,10 +114,6 @@ long standardControlRole(const wchar_t* kind, DWORD style) {
   return role;
 }
 
-HWND childByClassAndText(HWND parent, const wchar_t* kind, const wchar_t* text) {
-  return FindWindowExW(parent, nullptr, kind, text);
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -128,20 +125,12 @@ int wmain(int argc, wchar_t** argv) {
   const bool annotation = annotationWorksHere();
 
   const std::wstring path = windowsPath(argv[1]);
-  std::wstring commandLine = L"\"" + path + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  const Program program(path);
+  if (!program.started()) {
     std::printf("FAIL cannot start %s\n", ascii(path).c_str());
     return 1;
   }
-  WaitForInputIdle(process.hProcess, 5000);
-  HWND window = nullptr;
-  waitUntil(
-      [&] { return (window = visibleWindowOf(process.dwProcessId, L"QiduoWindow")) != nullptr; },
-      10000);
+  const HWND window = program.waitForWindow(L"QiduoWindow", 10000);
   check(window != nullptr, "MainWindow is shown");
   bool skipped = false;
   if (window != nullptr) {
@@ -154,11 +143,11 @@ int wmain(int argc, wchar_t** argv) {
       std::wstring name;
     };
     const Case cases[] = {
-        {"edit box", FindWindowExW(window, nullptr, L"Edit", nullptr), L"EDIT",
-         ES_LEFT | ES_AUTOHSCROLL, ROLE_SYSTEM_TEXT, kEditName},
-        {"OK button", childByClassAndText(window, L"Button", L"\u786e\u5b9a"), L"BUTTON",
-         BS_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON, L"\u786e\u5b9a"},
-        {"recognition button", childByClassAndText(window, L"Button", L"\u8bed\u97f3\u8bc6\u522b"),
+        {"edit box", childOfClass(window, L"Edit"), L"EDIT", ES_LEFT | ES_AUTOHSCROLL,
+         ROLE_SYSTEM_TEXT, kEditName},
+        {"OK button", childOfClass(window, L"Button", L"\u786e\u5b9a"), L"BUTTON", BS_PUSHBUTTON,
+         ROLE_SYSTEM_PUSHBUTTON, L"\u786e\u5b9a"},
+        {"recognition button", childOfClass(window, L"Button", L"\u8bed\u97f3\u8bc6\u522b"),
          L"BUTTON", BS_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON, L"\u8bed\u97f3\u8bc6\u522b"},
     };
     for (const Case& c : cases) {
@@ -187,12 +176,8 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
   DWORD exitCode = 1;
-  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0 &&
-                     GetExitCodeProcess(process.hProcess, &exitCode);
-  if (!ended) TerminateProcess(process.hProcess, 99);
+  const bool ended = program.waitForExit(10000, &exitCode);
   check(ended && exitCode == 0, "the program ends with 0 after closing");
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   CoUninitialize();
   if (gFailed != 0) return 1;
   return skipped ? kSkipped : 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dpi_support.h"
+#include "driver_program.h"
 #include "driver_support.h"
 
 namespace {
@@ -212,22 +213,13 @@ int wmain(int argc, wchar_t** argv) {
 
   checkManifest(program);
 
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::wstring commandLine = L"\"" + program + L"\"";
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
+  // Not waited for to be idle for input: the checks wait for its window.
+  const driver::Program qiduo(program, 0);
+  if (!qiduo.started()) {
     check(false, "qiduo.exe started");
     return 1;
   }
-  HWND window = nullptr;
-  driver::waitUntil(
-      [&] {
-        window = driver::visibleWindowOf(process.dwProcessId, L"QiduoWindow");
-        return window != nullptr;
-      },
-      20000);
+  const HWND window = qiduo.waitForWindow(L"QiduoWindow", 20000);
   check(window != nullptr, "the main window is shown");
   if (window != nullptr) {
     checkLayout(window, *layout, centredOuter(*layout));
@@ -241,7 +233,7 @@ int wmain(int argc, wchar_t** argv) {
       const dpi_layout::Layout& moved = *dpi_layout::layoutAt(newDpi);
       const RECT suggested{outer.left + 8, outer.top + 8, outer.left + 8 + moved.windowWidth,
                            outer.top + 8 + moved.windowHeight};
-      check(sendDpiChanged(process.hProcess, window, newDpi, suggested),
+      check(sendDpiChanged(qiduo.handle(), window, newDpi, suggested),
             "WM_DPICHANGED to " + std::to_string(newDpi) + " dpi delivered");
       checkLayout(window, moved, suggested);
       outer = suggested;
@@ -251,12 +243,8 @@ int wmain(int argc, wchar_t** argv) {
   // Esc-free shutdown: a close request, then a bounded wait.
   if (window != nullptr) PostMessageW(window, WM_CLOSE, 0, 0);
   DWORD exitCode = 1;
-  const bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0 &&
-                     GetExitCodeProcess(process.hProcess, &exitCode) != 0;
+  const bool ended = qiduo.waitForExit(10000, &exitCode);
   check(ended && exitCode == 0, "the program ends with 0 after a close request");
-  if (!ended) TerminateProcess(process.hProcess, 99);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   std::printf("%s\n", gFailures == 0 ? "PASS" : "FAILED");
   return gFailures == 0 ? 0 : 1;
 }

@@ -13,11 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "driver_input.h"
+#include "driver_program.h"
 #include "driver_support.h"
 
 namespace {
 
-using driver::visibleWindowOf;
+using driver::childOfClass;
+using driver::controlText;
+using driver::Program;
+using driver::typeText;
 using driver::waitUntil;
 using driver::windowsPath;
 
@@ -27,27 +32,6 @@ constexpr wchar_t kCaption[] = L"\u4fe1\u606f\uff1a";             // 信息：
 
 // Wine starts the program cold on a fresh prefix: be patient.
 constexpr DWORD kPatience = 20000;
-
-std::wstring controlText(HWND hwnd) {
-  wchar_t buffer[256] = {};
-  SendMessageW(hwnd, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(buffer));
-  return buffer;
-}
-
-// Typed the way an input method delivers Chinese: one character at a time.
-void typeText(const wchar_t* text) {
-  for (const wchar_t* c = text; *c != 0; ++c) {
-    INPUT inputs[2] = {};
-    for (INPUT& input : inputs) {
-      input.type = INPUT_KEYBOARD;
-      input.ki.wScan = *c;
-      input.ki.dwFlags = KEYEVENTF_UNICODE;
-    }
-    inputs[1].ki.dwFlags |= KEYEVENTF_KEYUP;
-    SendInput(2, inputs, sizeof inputs[0]);
-    Sleep(60);
-  }
-}
 
 // Announces a state with the rectangles to capture and waits for the capture.
 bool announce(const std::wstring& stateDir, const wchar_t* state,
@@ -80,23 +64,12 @@ int wmain(int argc, wchar_t** argv) {
   if (argc != 3) return fail("usage: qiduo_screenshot_driver QIDUO_EXE STATE_DIR");
   const std::wstring path = windowsPath(argv[1]);
   const std::wstring stateDir = windowsPath(argv[2]);
-  std::wstring commandLine = L"\"" + path + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                      nullptr, &startup, &process)) {
-    return fail("cannot start the program");
-  }
-  WaitForInputIdle(process.hProcess, 10000);
+  const Program program(path, 10000);
+  if (!program.started()) return fail("cannot start the program");
   int status = 0;
-  HWND window = nullptr;
-  waitUntil(
-      [&] { return (window = visibleWindowOf(process.dwProcessId, L"QiduoWindow")) != nullptr; },
-      kPatience);
-  HWND edit = window != nullptr ? FindWindowExW(window, nullptr, L"Edit", nullptr) : nullptr;
-  HWND ok =
-      window != nullptr ? FindWindowExW(window, nullptr, L"Button", L"\u786e\u5b9a") : nullptr;
+  const HWND window = program.waitForWindow(L"QiduoWindow", kPatience);
+  HWND edit = window != nullptr ? childOfClass(window, L"Edit") : nullptr;
+  HWND ok = window != nullptr ? childOfClass(window, L"Button", L"\u786e\u5b9a") : nullptr;
   if (edit == nullptr || ok == nullptr) {
     status = fail("no window with its edit box and OK button");
   } else {
@@ -109,9 +82,7 @@ int wmain(int argc, wchar_t** argv) {
     } else {
       // BM_CLICK posted: sent, it would wait for the modal notice to close.
       PostMessageW(ok, BM_CLICK, 0, 0);
-      HWND box = nullptr;
-      waitUntil([&] { return (box = visibleWindowOf(process.dwProcessId, L"#32770")) != nullptr; },
-                kPatience);
+      const HWND box = program.waitForWindow(L"#32770", kPatience);
       wchar_t caption[32] = {};
       if (box != nullptr) GetWindowTextW(box, caption, 32);
       if (box == nullptr || std::wstring(caption) != kCaption) {
@@ -129,13 +100,10 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(window, WM_CLOSE, 0, 0);
   }
   DWORD exitCode = 1;
-  if (WaitForSingleObject(process.hProcess, 15000) != WAIT_OBJECT_0) {
-    TerminateProcess(process.hProcess, 99);
-    status = fail("the program did not end");
-  } else if (GetExitCodeProcess(process.hProcess, &exitCode) && exitCode != 0) {
+  if (WaitForSingleObject(program.handle(), 15000) != WAIT_OBJECT_0) {
+    status = fail("the program did not end");  // and is terminated as `program` goes
+  } else if (GetExitCodeProcess(program.handle(), &exitCode) && exitCode != 0) {
     status = fail("the program ended with a non-zero code");
   }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   return status;
 }

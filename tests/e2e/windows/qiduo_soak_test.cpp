@@ -30,13 +30,17 @@
 #include <vector>
 
 #include "driver_input.h"
+#include "driver_program.h"
 #include "driver_support.h"
 #include "handle_aging.h"
 
 namespace {
 
 using driver::ascii;
+using driver::findMainWindow;
 using driver::foreground;
+using driver::MainWindow;
+using driver::Program;
 using driver::sendClick;
 using driver::tapKey;
 using driver::visibleWindowOf;
@@ -256,27 +260,6 @@ Counts settledCounts(HANDLE process, DWORD pid) {
 
 // ------------------------------------------------------------- the soak
 
-struct MainWindow {
-  HWND window = nullptr;
-  HWND edit = nullptr;
-  HWND ok = nullptr;
-};
-
-MainWindow findMainWindow(DWORD pid) {
-  MainWindow main;
-  waitUntil([&] { return (main.window = visibleWindowOf(pid, L"QiduoWindow")) != nullptr; },
-            kPatience);
-  if (main.window == nullptr) return main;
-  for (HWND child = GetWindow(main.window, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    const std::wstring kind = driver::windowClassName(child);
-    if (lstrcmpiW(kind.c_str(), L"Edit") == 0) main.edit = child;
-    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && textOf(child) == L"\u786e\u5b9a")
-      main.ok = child;
-  }
-  return main;
-}
-
 bool startsWith(const std::wstring& text, const std::wstring& start) {
   return text.compare(0, start.size(), start) == 0;
 }
@@ -316,7 +299,7 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismiss
   SendMessageW(main.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.phrase.c_str()));
   if (!check(textOf(main.edit) == row.phrase, where + ": the phrase in the box")) return false;
   if (!check(foreground(main.window, kPatience), where + ": MainWindow to the front")) return false;
-  sendClick(main.ok);
+  sendClick(main.okButton);
   HWND box = nullptr;
   if (!check(
           waitUntil([&] { return (box = visibleWindowOf(pid, L"#32770")) != nullptr; }, kPatience),
@@ -345,17 +328,14 @@ bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismiss
 
 int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge,
          Dismissal dismissal, ULONGLONG paceMs, const std::wstring& browserLog) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  std::wstring commandLine = L"\"" + exe + L"\"";
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &startup, &process)) {
+  // Not waited for to be idle for input: findMainWindow waits for its window.
+  const Program program(exe, 0);
+  if (!program.started()) {
     std::printf("FAIL: cannot start %s\n", ascii(exe).c_str());
     return 1;
   }
-  const MainWindow main = findMainWindow(process.dwProcessId);
-  check(main.window && main.edit && main.ok, "MainWindow with its edit box and 确定");
+  const MainWindow main = findMainWindow(program, kPatience);
+  check(main.window && main.edit && main.okButton, "MainWindow with its edit box and 确定");
   // The slots MainWindow and its controls hold are not free; the next free
   // ones go to the notices.
   if (failure.empty() && handleAge != 0) {
@@ -376,20 +356,20 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
     lastAnswer = GetTickCount64();
     const Row& row = kRows[done % kRowCount];
     ++done;
-    if (!answer(main, process.dwProcessId, row, dismissal, "answer " + std::to_string(done))) break;
+    if (!answer(main, program.pid(), row, dismissal, "answer " + std::to_string(done))) break;
     if (row.site) ++sites;
     if (done == 1) {
       std::printf("after the first answer: %s\n",
-                  countsOf(process.hProcess, process.dwProcessId).text().c_str());
+                  countsOf(program.handle(), program.pid()).text().c_str());
     }
     // The baseline is taken once every row has been answered and the
     // counts have settled: read right after the first notice closed, the GDI
     // objects were 104 in one run and 122 in another (under Wine), 122 once
     // settled.
-    if (done == kRowCount) afterFirstRound = settledCounts(process.hProcess, process.dwProcessId);
+    if (done == kRowCount) afterFirstRound = settledCounts(program.handle(), program.pid());
     if (done % 50 == 0) {
       std::printf("%ld answers in %llu s: %s\n", done, (GetTickCount64() - started) / 1000,
-                  countsOf(process.hProcess, process.dwProcessId).text().c_str());
+                  countsOf(program.handle(), program.pid()).text().c_str());
       std::fflush(stdout);
     }
   }
@@ -401,9 +381,8 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
     check(browserLines(browserLog) - sitesBefore == sites, "more sites than answers asked for");
     Counts last;
     // The handles of a finished site launch go a moment after it.
-    waitUntil(
-        [&] { return (last = countsOf(process.hProcess, process.dwProcessId)) == afterFirstRound; },
-        30000);
+    waitUntil([&] { return (last = countsOf(program.handle(), program.pid())) == afterFirstRound; },
+              30000);
     std::printf("%ld answers in %llu s\nafter the first ten: %s\nafter the last:      %s\n", done,
                 (GetTickCount64() - started) / 1000, afterFirstRound.text().c_str(),
                 last.text().c_str());
@@ -419,18 +398,12 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
     check(foreground(main.window, kPatience), "MainWindow to the front for Esc");
     tapKey(VK_ESCAPE);
     DWORD exitCode = 1;
-    if (check(WaitForSingleObject(process.hProcess, kPatience) == WAIT_OBJECT_0,
+    if (check(WaitForSingleObject(program.handle(), kPatience) == WAIT_OBJECT_0,
               "Esc ends the program")) {
-      GetExitCodeProcess(process.hProcess, &exitCode);
+      GetExitCodeProcess(program.handle(), &exitCode);
       check(exitCode == 0, "exit code " + std::to_string(exitCode));
     }
   }
-  if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT) {
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
   if (!failure.empty()) {
     std::printf("FAIL: %s\n", failure.c_str());
     return 1;

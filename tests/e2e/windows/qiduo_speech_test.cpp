@@ -19,10 +19,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "driver_input.h"
+#include "driver_program.h"
 #include "driver_support.h"
 #include "sapi_standin/standin_ids.h"
 #include "sapi_standin/standin_protocol.h"
@@ -33,8 +35,10 @@ using driver::ascii;
 using driver::clickOn;
 using driver::clockReplyAt;
 using driver::controlText;
+using driver::findMainWindow;
 using driver::focusOf;
 using driver::foreground;
+using driver::MainWindow;
 using driver::pressKey;
 using driver::secondsBetween;
 using driver::typeText;
@@ -230,14 +234,6 @@ bool registerStandIn() {
   return true;
 }
 
-struct MainWindow {
-  HWND window = nullptr;
-  HWND edit = nullptr;
-  HWND okButton = nullptr;           // 确定
-  HWND recognitionButton = nullptr;  // 语音识别
-  HWND recognition = nullptr;        // 语音识别1's hidden window
-};
-
 // One run of qiduo.exe with the stand-in: its log is fresh, the calls named
 // fail from the start, Speak holds the caller for `speakHoldMs`.
 class Session {
@@ -250,25 +246,9 @@ class Session {
                             failures.empty() ? nullptr : wide(failures).c_str());
     SetEnvironmentVariableW(QIDUO_SAPI_STANDIN_SPEAK_HOLD,
                             speakHoldMs == 0 ? nullptr : std::to_wstring(speakHoldMs).c_str());
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring commandLine = L"\"" + gQiduo + L"\"";
-    if (!CreateProcessW(gQiduo.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process_)) {
-      process_ = PROCESS_INFORMATION{};
-      return;
-    }
-    WaitForInputIdle(process_.hProcess, 5000);
-    findMainWindow();
-  }
-  ~Session() {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 99);
-      WaitForSingleObject(process_.hProcess, 5000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
+    // Started once the environment above is set: it inherits it.
+    program_ = std::make_unique<driver::Program>(gQiduo);
+    if (program_->started()) main = findMainWindow(*program_, 15000);
   }
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -278,7 +258,7 @@ class Session {
         main.window && main.edit && main.okButton && main.recognitionButton && main.recognition,
         "qiduo.exe shows MainWindow with its controls");
   }
-  DWORD pid() const { return process_.dwProcessId; }
+  DWORD pid() const { return program_->pid(); }
   Log log() const { return splitLines(readFile(logPath_)); }
 
   // Waits for a line starting with `prefix` from line `from` on; its index,
@@ -321,8 +301,7 @@ class Session {
     foreground(main.window);
     pressKey(VK_ESCAPE);
     DWORD code = 1;
-    const bool ended = WaitForSingleObject(process_.hProcess, 10000) == WAIT_OBJECT_0 &&
-                       GetExitCodeProcess(process_.hProcess, &code) != 0;
+    const bool ended = program_->waitForExit(10000, &code);
     return check(ended, "Esc closes the program") &&
            check(code == 0, "exit code " + std::to_string(code) + ", want 0");
   }
@@ -330,23 +309,8 @@ class Session {
   MainWindow main;
 
  private:
-  void findMainWindow() {
-    waitUntil([&] { return (main.window = visible(L"QiduoWindow")) != nullptr; }, 15000);
-    if (main.window == nullptr) return;
-    for (HWND child = GetWindow(main.window, GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-      const std::wstring kind = driver::windowClassName(child);
-      const std::wstring text = windowText(child);
-      if (lstrcmpiW(kind.c_str(), L"Edit") == 0) main.edit = child;
-      if (lstrcmpiW(kind.c_str(), L"Button") == 0 && text == L"\u786e\u5b9a") main.okButton = child;
-      if (lstrcmpiW(kind.c_str(), L"Button") == 0 && text == L"\u8bed\u97f3\u8bc6\u522b")
-        main.recognitionButton = child;
-      if (kind == L"QiduoSpeechReco") main.recognition = child;
-    }
-  }
-
   std::wstring logPath_;
-  PROCESS_INFORMATION process_{};
+  std::unique_ptr<driver::Program> program_;
 };
 
 // After the program ended: everything it was handed went back, and the log

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "driver_input.h"
+#include "driver_program.h"
 #include "driver_support.h"
 
 namespace {
@@ -30,9 +31,12 @@ using driver::ascii;
 using driver::clickOn;
 using driver::clockReplyAt;
 using driver::controlText;
+using driver::findMainWindow;
 using driver::focusOf;
 using driver::foreground;
+using driver::MainWindow;
 using driver::pressKey;
+using driver::Program;
 using driver::secondsBetween;
 using driver::typeText;
 using driver::visibleWindowCount;
@@ -73,85 +77,7 @@ std::wstring fullControlText(HWND hwnd) {
   return text;
 }
 
-std::wstring className(HWND hwnd) {
-  wchar_t buffer[256] = {};
-  GetClassNameW(hwnd, buffer, 256);
-  return buffer;
-}
-
 // ---------------------------------------------------------------- the program
-
-// One run of a program under test; terminated if still running at the end.
-class Program {
- public:
-  explicit Program(const std::wstring& path) {
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    std::wstring commandLine = L"\"" + path + L"\"";
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process_)) {
-      process_ = PROCESS_INFORMATION{};
-      return;
-    }
-    WaitForInputIdle(process_.hProcess, 5000);
-  }
-  ~Program() {
-    if (process_.hProcess == nullptr) return;
-    if (WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_.hProcess, 99);
-      WaitForSingleObject(process_.hProcess, 5000);
-    }
-    CloseHandle(process_.hThread);
-    CloseHandle(process_.hProcess);
-  }
-  Program(const Program&) = delete;
-  Program& operator=(const Program&) = delete;
-
-  bool started() const { return process_.hProcess != nullptr; }
-  DWORD pid() const { return process_.dwProcessId; }
-
-  HWND waitForWindow(const wchar_t* windowClass, DWORD timeoutMs = 10000) const {
-    HWND found = nullptr;
-    waitUntil([&] { return (found = visibleWindowOf(pid(), windowClass)) != nullptr; }, timeoutMs);
-    return found;
-  }
-  bool running() const { return WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT; }
-  // The exit code once it has ended within the timeout, else nothing.
-  bool waitForExit(DWORD timeoutMs, DWORD* exitCode) const {
-    if (WaitForSingleObject(process_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
-    return GetExitCodeProcess(process_.hProcess, exitCode) != 0;
-  }
-
- private:
-  PROCESS_INFORMATION process_{};
-};
-
-// MainWindow and its controls, found by class and text.
-struct MainWindow {
-  HWND window = nullptr;
-  HWND edit = nullptr;
-  HWND okButton = nullptr;           // 确定
-  HWND recognitionButton = nullptr;  // 语音识别
-  HWND recognition = nullptr;        // the hidden recognition control
-};
-
-MainWindow findMainWindow(const Program& program) {
-  MainWindow main;
-  main.window = program.waitForWindow(L"QiduoWindow");
-  if (main.window == nullptr) return main;
-  for (HWND child = GetWindow(main.window, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    const std::wstring kind = className(child);
-    if (lstrcmpiW(kind.c_str(), L"Edit") == 0) main.edit = child;
-    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && windowText(child) == L"确定")
-      main.okButton = child;
-    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && windowText(child) == L"语音识别") {
-      main.recognitionButton = child;
-    }
-    if (kind == L"QiduoSpeechReco") main.recognition = child;
-  }
-  return main;
-}
 
 bool waitForFocus(HWND window, HWND expected) {
   return waitUntil([&] { return focusOf(window) == expected; }, 3000);
