@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include "expected_texts.h"
+
 namespace dpi_layout {
 
 // A control of the main window as described, in 96-dpi pixels.
@@ -16,9 +18,9 @@ struct Described {
 };
 inline constexpr Described kControls[] = {
     {"edit box", L"Edit", nullptr},
-    {"OK button", L"Button", L"\u786e\u5b9a"},
-    {"recognition button", L"Button", L"\u8bed\u97f3\u8bc6\u522b"},
-    {"recognition control", L"QiduoSpeechReco", nullptr},
+    {"OK button", L"Button", expected_texts::kOkCaption},
+    {"recognition button", L"Button", expected_texts::kRecognitionCaption},
+    {"recognition control", expected_texts::kRecognitionControlClass, nullptr},
 };
 inline constexpr int kControlCount = sizeof kControls / sizeof kControls[0];
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver_support.h"
+#include "expected_texts.h"
 
 namespace driver {
 
@@ -70,17 +71,18 @@ struct MainWindow {
 
 inline MainWindow findMainWindow(const Program& program, DWORD timeoutMs = 10000) {
   MainWindow main;
-  main.window = program.waitForWindow(L"QiduoWindow", timeoutMs);
+  main.window = program.waitForWindow(expected_texts::kMainWindowClass, timeoutMs);
   if (main.window == nullptr) return main;
   for (HWND child = GetWindow(main.window, GW_CHILD); child != nullptr;
        child = GetWindow(child, GW_HWNDNEXT)) {
     const std::wstring kind = windowClassName(child);
     const std::wstring text = windowText(child);
     if (lstrcmpiW(kind.c_str(), L"Edit") == 0) main.edit = child;
-    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && text == L"\u786e\u5b9a") main.okButton = child;
-    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && text == L"\u8bed\u97f3\u8bc6\u522b")
+    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && text == expected_texts::kOkCaption)
+      main.okButton = child;
+    if (lstrcmpiW(kind.c_str(), L"Button") == 0 && text == expected_texts::kRecognitionCaption)
       main.recognitionButton = child;
-    if (kind == L"QiduoSpeechReco") main.recognition = child;
+    if (kind == expected_texts::kRecognitionControlClass) main.recognition = child;
   }
   return main;
 }

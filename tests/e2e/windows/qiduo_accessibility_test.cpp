@@ -22,6 +22,7 @@
 
 #include "driver_program.h"
 #include "driver_support.h"
+#include "expected_texts.h"
 
 namespace {
 
@@ -31,8 +32,6 @@ using driver::Program;
 using driver::windowsPath;
 
 constexpr int kSkipped = 77;
-constexpr wchar_t kEditName[] =
-    L"\u8f93\u5165\u4e00\u53e5\u8bdd\uff0c\u7136\u540e\u70b9\u51fb\u786e\u5b9a";  // 输入一句话，然后点击确定
 
 int gFailed = 0;
 
@@ -130,7 +129,7 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("FAIL cannot start %s\n", ascii(path).c_str());
     return 1;
   }
-  const HWND window = program.waitForWindow(L"QiduoWindow", 10000);
+  const HWND window = program.waitForWindow(expected_texts::kMainWindowClass, 10000);
   check(window != nullptr, "MainWindow is shown");
   bool skipped = false;
   if (window != nullptr) {
@@ -144,11 +143,11 @@ int wmain(int argc, wchar_t** argv) {
     };
     const Case cases[] = {
         {"edit box", childOfClass(window, L"Edit"), L"EDIT", ES_LEFT | ES_AUTOHSCROLL,
-         ROLE_SYSTEM_TEXT, kEditName},
-        {"OK button", childOfClass(window, L"Button", L"\u786e\u5b9a"), L"BUTTON", BS_PUSHBUTTON,
-         ROLE_SYSTEM_PUSHBUTTON, L"\u786e\u5b9a"},
-        {"recognition button", childOfClass(window, L"Button", L"\u8bed\u97f3\u8bc6\u522b"),
-         L"BUTTON", BS_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON, L"\u8bed\u97f3\u8bc6\u522b"},
+         ROLE_SYSTEM_TEXT, expected_texts::kEditName},
+        {"OK button", childOfClass(window, L"Button", expected_texts::kOkCaption), L"BUTTON",
+         BS_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON, expected_texts::kOkCaption},
+        {"recognition button", childOfClass(window, L"Button", expected_texts::kRecognitionCaption),
+         L"BUTTON", BS_PUSHBUTTON, ROLE_SYSTEM_PUSHBUTTON, expected_texts::kRecognitionCaption},
     };
     for (const Case& c : cases) {
       const std::string what = c.what;

@@ -16,6 +16,7 @@
 #include "dpi_support.h"
 #include "driver_program.h"
 #include "driver_support.h"
+#include "expected_texts.h"
 
 namespace {
 
@@ -219,7 +220,7 @@ int wmain(int argc, wchar_t** argv) {
     check(false, "qiduo.exe started");
     return 1;
   }
-  const HWND window = qiduo.waitForWindow(L"QiduoWindow", 20000);
+  const HWND window = qiduo.waitForWindow(expected_texts::kMainWindowClass, 20000);
   check(window != nullptr, "the main window is shown");
   if (window != nullptr) {
     checkLayout(window, *layout, centredOuter(*layout));

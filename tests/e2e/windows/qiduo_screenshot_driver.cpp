@@ -16,6 +16,7 @@
 #include "driver_input.h"
 #include "driver_program.h"
 #include "driver_support.h"
+#include "expected_texts.h"
 
 namespace {
 
@@ -25,10 +26,9 @@ using driver::Program;
 using driver::typeText;
 using driver::waitUntil;
 using driver::windowsPath;
-
-constexpr wchar_t kPhrase[] = L"\u4f60\u7684\u540d\u5b57\u662f";  // 你的名字是
-constexpr wchar_t kReply[] = L"\u6211\u662f\u5947\u6735";         // 我是奇朵
-constexpr wchar_t kCaption[] = L"\u4fe1\u606f\uff1a";             // 信息：
+using expected_texts::kName;
+using expected_texts::kNameReply;
+using expected_texts::kNoticeCaption;
 
 // Wine starts the program cold on a fresh prefix: be patient.
 constexpr DWORD kPatience = 20000;
@@ -67,30 +67,31 @@ int wmain(int argc, wchar_t** argv) {
   const Program program(path, 10000);
   if (!program.started()) return fail("cannot start the program");
   int status = 0;
-  const HWND window = program.waitForWindow(L"QiduoWindow", kPatience);
+  const HWND window = program.waitForWindow(expected_texts::kMainWindowClass, kPatience);
   HWND edit = window != nullptr ? childOfClass(window, L"Edit") : nullptr;
-  HWND ok = window != nullptr ? childOfClass(window, L"Button", L"\u786e\u5b9a") : nullptr;
+  HWND ok =
+      window != nullptr ? childOfClass(window, L"Button", expected_texts::kOkCaption) : nullptr;
   if (edit == nullptr || ok == nullptr) {
     status = fail("no window with its edit box and OK button");
   } else {
     SetForegroundWindow(window);
-    typeText(kPhrase);
-    if (!waitUntil([&] { return controlText(edit) == kPhrase; }, kPatience)) {
+    typeText(kName);
+    if (!waitUntil([&] { return controlText(edit) == kName; }, kPatience)) {
       status = fail("the phrase did not arrive in the edit box");
     } else if (!announce(stateDir, L"window", {window})) {
       status = fail("the window was not captured");
     } else {
       // BM_CLICK posted: sent, it would wait for the modal notice to close.
       PostMessageW(ok, BM_CLICK, 0, 0);
-      const HWND box = program.waitForWindow(L"#32770", kPatience);
+      const HWND box = program.waitForWindow(expected_texts::kNoticeClass, kPatience);
       wchar_t caption[32] = {};
       if (box != nullptr) GetWindowTextW(box, caption, 32);
-      if (box == nullptr || std::wstring(caption) != kCaption) {
+      if (box == nullptr || std::wstring(caption) != kNoticeCaption) {
         status = fail("no notice with the caption of a notice");
       } else {
         wchar_t text[64] = {};
         GetDlgItemTextW(box, 0xFFFF, text, 64);
-        if (std::wstring(text) != kReply) status = fail("the notice does not give the reply");
+        if (std::wstring(text) != kNameReply) status = fail("the notice does not give the reply");
         if (!announce(stateDir, L"notice", {window, box}))
           status = fail("the notice was not captured");
         PostMessageW(box, WM_COMMAND, IDOK, 0);

@@ -32,6 +32,7 @@
 #include "driver_input.h"
 #include "driver_program.h"
 #include "driver_support.h"
+#include "expected_texts.h"
 #include "handle_aging.h"
 
 namespace {
@@ -57,29 +58,26 @@ constexpr int kAgedSlots = 16;
 
 enum class Dismissal { kEnter, kClick };
 
-struct Row {
-  std::wstring phrase;
-  std::wstring reply;  // for the clock rows, how the reply starts
-  bool clock;
-  bool site;
-};
+using expected_texts::Phrase;
 
-const std::wstring kOk = L"\u597d\u7684";   // 好的
 const std::wstring kNow = L"\u73b0\u5728";  // 现在
-const Row kRows[] = {
-    {L"\u4f60\u7684\u6027\u522b\u662f", L"\u4f60\u89c9\u5f97\u5462\uff1f", false, false},
-    {L"\u73b0\u5728\u51e0\u70b9\u4e86", kNow, true, false},
-    {L"\u73b0\u5728\u5468\u51e0", kNow + L"\u5468", true, false},
-    {L"\u73b0\u5728\u7684\u51c6\u786e\u65f6\u95f4", kNow + L"\u662f", true, false},
-    {L"\u4f60\u7684\u540d\u5b57\u662f", L"\u6211\u662f\u5947\u6735", false, false},
-    {L"\u6253\u5f00\u767e\u5ea6", kOk, false, true},
-    {L"\u6253\u5f00\u8c37\u6b4c", kOk, false, true},
-    {L"\u6253\u5f00360\u641c\u7d22", kOk, false, true},
-    {L"\u6253\u5f00\u5fc5\u5e94", kOk, false, true},
-    {L"\u6253\u5f00\u672c\u8f6f\u4ef6\u7f51\u5740", kOk, false, true},
-};
 
-constexpr long kRowCount = sizeof kRows / sizeof kRows[0];
+// The reply of a row, or for the clock rows how it starts: the time itself
+// moves on while the soak runs.
+std::wstring replyOf(const Phrase& row) {
+  switch (row.clockRow) {
+    case 2:
+      return kNow;
+    case 3:
+      return kNow + L"\u5468";  // 周
+    case 4:
+      return kNow + L"\u662f";  // 是
+    default:
+      return row.reply;
+  }
+}
+
+constexpr long kRowCount = sizeof expected_texts::kPhrases / sizeof expected_texts::kPhrases[0];
 
 std::string failure;
 
@@ -294,22 +292,24 @@ std::string enterLostBecause(HWND box) {
 // One answer: the phrase put into the emptied box, 确定 clicked, the notice
 // read and dismissed (with Enter, or a click on its button), MainWindow
 // taking input again.
-bool answer(const MainWindow& main, DWORD pid, const Row& row, Dismissal dismissal,
+bool answer(const MainWindow& main, DWORD pid, const Phrase& row, Dismissal dismissal,
             const std::string& where) {
-  SendMessageW(main.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.phrase.c_str()));
-  if (!check(textOf(main.edit) == row.phrase, where + ": the phrase in the box")) return false;
+  SendMessageW(main.edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(row.typed.c_str()));
+  if (!check(textOf(main.edit) == row.typed, where + ": the phrase in the box")) return false;
   if (!check(foreground(main.window, kPatience), where + ": MainWindow to the front")) return false;
   sendClick(main.okButton);
   HWND box = nullptr;
   if (!check(
-          waitUntil([&] { return (box = visibleWindowOf(pid, L"#32770")) != nullptr; }, kPatience),
+          waitUntil(
+              [&] { return (box = visibleWindowOf(pid, expected_texts::kNoticeClass)) != nullptr; },
+              kPatience),
           where + ": a notice")) {
     return false;
   }
   if (highHandle(box)) ++highNotices;
   wchar_t text[512] = {};
   GetDlgItemTextW(box, 0xFFFF, text, 512);
-  const bool replied = row.clock ? startsWith(text, row.reply) : text == row.reply;
+  const bool replied = row.clockRow != 0 ? startsWith(text, replyOf(row)) : text == replyOf(row);
   if (!check(replied, where + ": the notice reads \"" + ascii(text) + "\"")) return false;
   if (!check(foreground(box, kPatience), where + ": the notice to have the focus")) return false;
   if (dismissal == Dismissal::kClick) {
@@ -354,10 +354,10 @@ int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge
     if (done > 0 && now - lastAnswer < paceMs)
       Sleep(static_cast<DWORD>(paceMs - (now - lastAnswer)));
     lastAnswer = GetTickCount64();
-    const Row& row = kRows[done % kRowCount];
+    const Phrase& row = expected_texts::kPhrases[done % kRowCount];
     ++done;
     if (!answer(main, program.pid(), row, dismissal, "answer " + std::to_string(done))) break;
-    if (row.site) ++sites;
+    if (!row.url.empty()) ++sites;
     if (done == 1) {
       std::printf("after the first answer: %s\n",
                   countsOf(program.handle(), program.pid()).text().c_str());

@@ -26,6 +26,7 @@
 #include "driver_input.h"
 #include "driver_program.h"
 #include "driver_support.h"
+#include "expected_texts.h"
 #include "sapi_standin/standin_ids.h"
 #include "sapi_standin/standin_protocol.h"
 
@@ -370,30 +371,10 @@ bool askWith(const Session& session, const std::wstring& phrase) {
 
 // ---------------------------------------------------------------- replies
 
-struct Phrase {
-  const char* name;
-  std::wstring typed;
-  int clockRow;        // 2, 3 or 4 for the clock replies, else 0
-  std::wstring reply;  // the constant reply
-  std::string url;     // empty: no site
-};
-
-const std::wstring kOk = L"\u597d\u7684";                      // 好的
-const std::wstring kName = L"\u4f60\u7684\u540d\u5b57\u662f";  // 你的名字是
-const std::wstring kNameReply = L"\u6211\u662f\u5947\u6735";   // 我是奇朵
-
-const Phrase kPhrases[] = {
-    {"gender", L"\u4f60\u7684\u6027\u522b\u662f", 0, L"\u4f60\u89c9\u5f97\u5462\uff1f", ""},
-    {"hour", L"\u73b0\u5728\u51e0\u70b9\u4e86", 2, L"", ""},
-    {"weekday", L"\u73b0\u5728\u5468\u51e0", 3, L"", ""},
-    {"exact time", L"\u73b0\u5728\u7684\u51c6\u786e\u65f6\u95f4", 4, L"", ""},
-    {"name", kName, 0, kNameReply, ""},
-    {"Baidu", L"\u6253\u5f00\u767e\u5ea6", 0, kOk, "http://www.baidu.com"},
-    {"Google", L"\u6253\u5f00\u8c37\u6b4c", 0, kOk, "http://www.google.com"},
-    {"360", L"\u6253\u5f00360\u641c\u7d22", 0, kOk, "http://www.so.com"},
-    {"Bing", L"\u6253\u5f00\u5fc5\u5e94", 0, kOk, "http://www.bing.com"},
-    {"home page", L"\u6253\u5f00\u672c\u8f6f\u4ef6\u7f51\u5740", 0, kOk, QIDUO_HOME_PAGE_URL},
-};
+using expected_texts::kName;
+using expected_texts::kNameReply;
+using expected_texts::kPhrases;
+using expected_texts::Phrase;
 
 std::vector<std::string> newBrowserLines(std::size_t before) {
   std::vector<std::string> lines = splitLines(readFile(gBrowserLog));
@@ -486,7 +467,9 @@ void phrases() {
     const std::size_t browserBefore = browserLineCount();
     if (!askWith(session, phrase.typed)) continue;
     HWND box = nullptr;
-    if (!check(waitUntil([&] { return (box = session.visible(L"#32770")) != nullptr; }),
+    if (!check(waitUntil([&] {
+                 return (box = session.visible(expected_texts::kNoticeClass)) != nullptr;
+               }),
                "notice shown")) {
       continue;
     }
@@ -726,7 +709,8 @@ void recognition() {
   gCase = "recognition: during a notice";
   if (askWith(session, kName)) {
     HWND box = nullptr;
-    if (check(waitUntil([&] { return (box = session.visible(L"#32770")) != nullptr; }),
+    if (check(waitUntil(
+                  [&] { return (box = session.visible(expected_texts::kNoticeClass)) != nullptr; }),
               "notice shown")) {
       const std::size_t from = deliver(session, "recognize " + utf8(L"\u6253\u5f00\u5fc5\u5e94"));
       log = session.log();
@@ -741,7 +725,8 @@ void recognition() {
       if (check(spoken != kNone, "the reply is spoken after the notice")) {
         check(startsWith(session.log()[spoken], speakLine(kNameReply)), "only the reply is spoken");
       }
-      check(!waitUntil([&] { return session.visible(L"#32770") != nullptr; }, 1500),
+      check(!waitUntil([&] { return session.visible(expected_texts::kNoticeClass) != nullptr; },
+                       1500),
             "no second notice");
     }
   }
@@ -929,7 +914,9 @@ void voiceFailures() {
       const std::size_t from = session.log().size();
       if (!askWith(session, kName)) break;
       HWND box = nullptr;
-      if (!check(waitUntil([&] { return (box = session.visible(L"#32770")) != nullptr; }),
+      if (!check(waitUntil([&] {
+                   return (box = session.visible(expected_texts::kNoticeClass)) != nullptr;
+                 }),
                  "the reply is shown")) {
         break;
       }

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "driver_input.h"
 #include "driver_program.h"
 #include "driver_support.h"
+#include "expected_texts.h"
 
 namespace {
 
@@ -44,6 +46,8 @@ using driver::visibleWindowOf;
 using driver::waitUntil;
 using driver::windowsPath;
 using driver::windowText;
+using expected_texts::kOk;
+using expected_texts::Phrase;
 
 // ---------------------------------------------------------------- checks
 
@@ -125,7 +129,7 @@ struct MessageBoxState {
 
 MessageBoxState waitForMessageBox(const Program& program, DWORD timeoutMs = 5000) {
   MessageBoxState state;
-  state.box = program.waitForWindow(L"#32770", timeoutMs);
+  state.box = program.waitForWindow(expected_texts::kNoticeClass, timeoutMs);
   if (state.box != nullptr) {
     state.caption = windowText(state.box);
     wchar_t text[1024] = {};
@@ -496,7 +500,8 @@ TEST(QiduoUi, EnterDoesNothing) {
     EXPECT_TRUE(focusComesTo(main, focus)) << "focus before Enter";
     pressKey(VK_RETURN);
     Sleep(kNoticeShowsWithinMs);  // a notice would be up by now
-    EXPECT_EQ(visibleWindowOf(program.pid(), L"#32770"), nullptr) << "shows no box";
+    EXPECT_EQ(visibleWindowOf(program.pid(), expected_texts::kNoticeClass), nullptr)
+        << "shows no box";
     EXPECT_TRUE(program.running() && IsWindow(main.window)) << "window still open after Enter";
     EXPECT_TRUE(focusComesTo(main, focus)) << "Enter does not move the focus";
     pressKey(VK_TAB);
@@ -644,15 +649,12 @@ TEST(QiduoUi, StartUpFailure) {
   const MessageBoxState box = waitForMessageBox(program);
   EXPECT_NE(box.box, nullptr) << "error box shown";
   if (box.box != nullptr) {
-    EXPECT_TRUE(sameText(box.caption, L"\u9519\u8bef")) << "caption";  // 错误
-    // 运行时出错!, an empty line, then 错误信息：载入启动窗口失败
-    EXPECT_TRUE(sameText(box.text,
-                         L"\u8fd0\u884c\u65f6\u51fa\u9519!\r\n\r\n\u9519\u8bef\u4fe1\u606f\uff1a"
-                         L"\u8f7d\u5165\u542f\u52a8\u7a97\u53e3\u5931\u8d25\r\n"))
-        << "error text";
+    EXPECT_TRUE(sameText(box.caption, expected_texts::kErrorCaption)) << "caption";
+    EXPECT_TRUE(sameText(box.text, expected_texts::kStartUpFailureText)) << "error text";
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "error box has no owner";
     EXPECT_TRUE(hasOnlyOk(box.box)) << "error box has only an OK button";
-    EXPECT_EQ(visibleWindowOf(program.pid(), L"QiduoWindow"), nullptr) << "no main window";
+    EXPECT_EQ(visibleWindowOf(program.pid(), expected_texts::kMainWindowClass), nullptr)
+        << "no main window";
     PostMessageW(box.box, WM_COMMAND, IDOK, 0);
   }
   DWORD exitCode = 0;
@@ -694,28 +696,8 @@ bool askWith(const MainWindow& main, const std::wstring& phrase) {
   return true;
 }
 
-struct Phrase {
-  const char* name;
-  std::wstring typed;
-  int clockRow;        // 2, 3 or 4 for the clock replies, else 0
-  std::wstring reply;  // empty: no notice at all
-  std::string url;     // empty: no site
-};
-
-const std::wstring kOk = L"\u597d\u7684";  // 好的
-
-const Phrase kPhrases[] = {
-    {"gender", L"\u4f60\u7684\u6027\u522b\u662f", 0, L"\u4f60\u89c9\u5f97\u5462\uff1f", ""},
-    {"hour", L"\u73b0\u5728\u51e0\u70b9\u4e86", 2, L"", ""},
-    {"weekday", L"\u73b0\u5728\u5468\u51e0", 3, L"", ""},
-    {"exact time", L"\u73b0\u5728\u7684\u51c6\u786e\u65f6\u95f4", 4, L"", ""},
-    {"name", L"\u4f60\u7684\u540d\u5b57\u662f", 0, L"\u6211\u662f\u5947\u6735", ""},
-    {"Baidu", L"\u6253\u5f00\u767e\u5ea6", 0, kOk, "http://www.baidu.com"},
-    {"Google", L"\u6253\u5f00\u8c37\u6b4c", 0, kOk, "http://www.google.com"},
-    {"360", L"\u6253\u5f00360\u641c\u7d22", 0, kOk, "http://www.so.com"},
-    {"Bing", L"\u6253\u5f00\u5fc5\u5e94", 0, kOk, "http://www.bing.com"},
-    {"home page", L"\u6253\u5f00\u672c\u8f6f\u4ef6\u7f51\u5740", 0, kOk, QIDUO_HOME_PAGE_URL},
-    // Near misses: nothing at all.
+// Near misses of the phrase table: nothing at all.
+const Phrase kNearMisses[] = {
     {"trailing blank", L"\u73b0\u5728\u51e0\u70b9\u4e86 ", 0, L"", ""},
     {"full-width digits", L"\u6253\u5f00\uff13\uff16\uff10\u641c\u7d22", 0, L"", ""},
     {"leading blank", L" \u6253\u5f00\u5fc5\u5e94", 0, L"", ""},
@@ -788,7 +770,10 @@ TEST(QiduoUi, Conversation) {
   Program program(gQiduo);
   const MainWindow main = findMainWindow(program);
   ASSERT_TRUE(main.window && main.edit && main.okButton) << "MainWindow is shown";
-  for (const Phrase& phrase : kPhrases) {
+  std::vector<Phrase> phrases(std::begin(expected_texts::kPhrases),
+                              std::end(expected_texts::kPhrases));
+  phrases.insert(phrases.end(), std::begin(kNearMisses), std::end(kNearMisses));
+  for (const Phrase& phrase : phrases) {
     SCOPED_TRACE(std::string("conversation: ") + phrase.name);
     const std::string logBefore = readBrowserLog();
     SYSTEMTIME before{};
@@ -809,7 +794,7 @@ TEST(QiduoUi, Conversation) {
     EXPECT_NE(box.box, nullptr) << "notice shown";
     if (box.box == nullptr) continue;
     timing("a click brought up the notice", gClickedAt);
-    EXPECT_TRUE(sameText(box.caption, L"\u4fe1\u606f\uff1a")) << "caption";  // 信息：
+    EXPECT_TRUE(sameText(box.caption, expected_texts::kNoticeCaption)) << "caption";  // 信息：
     if (phrase.clockRow == 0) {
       EXPECT_TRUE(sameText(box.text, phrase.reply)) << "reply";
     } else {
@@ -853,7 +838,7 @@ TEST(QiduoUi, Conversation) {
       foreground(main.window);
       clickOn(main.recognitionButton);
       Sleep(1000);  // more than twice kNoticeShowsWithinMs for a box
-      EXPECT_EQ(visibleWindowOf(program.pid(), L"#32770"), nullptr) << "no box";
+      EXPECT_EQ(visibleWindowOf(program.pid(), expected_texts::kNoticeClass), nullptr) << "no box";
       EXPECT_NE(IsWindowEnabled(main.window), 0) << "MainWindow enabled";
     }
   }
@@ -899,7 +884,7 @@ TEST(QiduoUi, Notices) {
     EXPECT_NE(box.box, nullptr) << "notice shown";
     if (box.box == nullptr) continue;
     timing("a click brought up the notice", gClickedAt);
-    EXPECT_TRUE(sameText(box.caption, L"\u4fe1\u606f\uff1a")) << "caption";
+    EXPECT_TRUE(sameText(box.caption, expected_texts::kNoticeCaption)) << "caption";
     EXPECT_TRUE(sameText(box.text, kOk)) << "text";
     EXPECT_EQ(GetWindow(box.box, GW_OWNER), nullptr) << "notice has no owner";
     EXPECT_TRUE(hasOnlyOk(box.box)) << "notice has only an OK button";
@@ -1005,11 +990,11 @@ TEST(QiduoUi, BadInput) {
 
   {
     SCOPED_TRACE("bad input: still answers");
-    if (askWith(main, L"\u4f60\u7684\u540d\u5b57\u662f")) {
+    if (askWith(main, expected_texts::kName)) {
       const MessageBoxState box = waitForMessageBox(program);
       EXPECT_NE(box.box, nullptr) << "notice shown";
       if (box.box != nullptr) {
-        EXPECT_TRUE(sameText(box.text, L"\u6211\u662f\u5947\u6735")) << "reply";  // 我是奇朵
+        EXPECT_TRUE(sameText(box.text, expected_texts::kNameReply)) << "reply";
         dismissWithEnter(box.box);
         EXPECT_TRUE(waitUntil([&] { return IsWindowEnabled(main.window) != 0; }))
             << "MainWindow enabled";

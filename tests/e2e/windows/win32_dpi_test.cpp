@@ -37,7 +37,7 @@ class Win32DpiTest : public ::testing::Test {
     description_.bindings = nullptr;  // no handler runs here
     description_.bindingCount = 0;
     ASSERT_TRUE(windows_.createWindow(description_));
-    main_ = driver::threadWindowOf(L"QiduoWindow");
+    main_ = driver::threadWindowOf(expected_texts::kMainWindowClass);
     ASSERT_NE(main_, nullptr);
   }
   void TearDown() override {
@@ -69,7 +69,7 @@ class Win32DpiTest : public ::testing::Test {
       EXPECT_EQ(place.top, expected.top);
       EXPECT_EQ(place.right - place.left, expected.width);
       EXPECT_EQ(place.bottom - place.top, expected.height);
-      if (lstrcmpW(described.windowClass, L"QiduoSpeechReco") == 0) continue;
+      if (lstrcmpW(described.windowClass, expected_texts::kRecognitionControlClass) == 0) continue;
 
       const LOGFONTW font = fontOf(control);
       EXPECT_EQ(font.lfHeight, layout->fontHeight);
