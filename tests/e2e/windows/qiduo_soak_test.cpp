@@ -328,8 +328,10 @@ bool answer(const MainWindow& main, DWORD pid, const Phrase& row, Dismissal dism
 
 int soak(const std::wstring& exe, long answers, long seconds, unsigned handleAge,
          Dismissal dismissal, ULONGLONG paceMs, const std::wstring& browserLog) {
-  // Not waited for to be idle for input: findMainWindow waits for its window.
-  const Program program(exe, 0);
+  // Waited for until it first waits for input: under Wine a click sent
+  // before then, right after MainWindow shows, was lost (no notice) in five
+  // runs of five after windows.e2e.dpi.96, none with this wait.
+  const Program program(exe);
   if (!program.started()) {
     std::printf("FAIL: cannot start %s\n", ascii(exe).c_str());
     return 1;
