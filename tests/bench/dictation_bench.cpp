@@ -13,6 +13,7 @@
 #include "base/platform_services.h"
 #include "base/window_system.h"
 #include "platform/linux/dictation/linux_dictation.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "speech/recognition_control.h"
 
 namespace {
@@ -73,7 +74,10 @@ double median(std::vector<double> values) {
 int main() {
   ExistingWindow window;
   platformServices().windows = &window;
-  LinuxDictation dictation;
+  // Never destroyed, as the backend's: a worker stopRecognition left to
+  // finish on its own may still be loading pocketsphinx with them.
+  static auto* const libraries = new LinuxLibraries;
+  LinuxDictation dictation{*libraries};
   platformServices().dictation = &dictation;
   createRecognitionControl(kWindowDescription, kControl);
 

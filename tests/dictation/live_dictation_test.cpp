@@ -16,6 +16,7 @@
 #include "base/text_encoding.h"
 #include "base/window_system.h"
 #include "platform/linux/dictation/linux_dictation.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "speech/recognition_control.h"
 
 namespace {
@@ -183,7 +184,13 @@ class LiveDictationTest : public testing::Test {
     EXPECT_EQ(recordingStreams(), 0);
   }
   ExistingWindow window_;
-  LinuxDictation dictation_;
+  // Never destroyed, as the backend's: a worker that stop() left to finish on
+  // its own may still be loading pocketsphinx with them.
+  static LinuxLibraries& libraries() {
+    static auto* const loaded = new LinuxLibraries;
+    return *loaded;
+  }
+  LinuxDictation dictation_{libraries()};
   PlatformServices saved_;
   int threadsBefore_ = 0;
 };

@@ -204,12 +204,14 @@ class GtkBackendTest : public ::testing::Test {
   static GtkWindowSystem windows_;
   // A notice's warm-up may fire after the notice is gone; with no voice
   // made it leaves the engine alone.
+  static LinuxLibraries libraries_;
   static LinuxSpeech speech_;
   GtkWindow* window_ = nullptr;
 };
 
 GtkWindowSystem GtkBackendTest::windows_;
-LinuxSpeech GtkBackendTest::speech_;
+LinuxLibraries GtkBackendTest::libraries_;
+LinuxSpeech GtkBackendTest::speech_{libraries_};
 
 TEST_F(GtkBackendTest, ControlsAtTheirDescribedPlacesAndTheHiddenOneNeverShown) {
   struct Case {
