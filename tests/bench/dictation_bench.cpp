@@ -14,6 +14,7 @@
 #include "base/window_system.h"
 #include "platform/linux/dictation/linux_dictation.h"
 #include "speech/recognition_control.h"
+#include "support/standing_window.h"
 
 namespace {
 
@@ -27,17 +28,6 @@ double millisecondsSince(Steady::time_point begin) {
 }
 
 // Only the window's existence matters to the control.
-class ExistingWindow : public WindowSystem {
- public:
-  void preparePlatform() override {}
-  void shutDownPlatform() override {}
-  bool createWindow(const WindowDescription&) override { return true; }
-  bool windowExists(std::uint32_t window) const override { return window == kWindow; }
-  void showWindow(std::uint32_t) override {}
-  void runEventLoop() override {}
-  TextValue readControlText(std::uint32_t, std::uint32_t) override { return nullptr; }
-};
-
 constexpr ControlDescription kControls[] = {
     {kControl,
      "语音识别1",
@@ -71,7 +61,7 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  ExistingWindow window;
+  StandingWindow window(kWindow);
   platformServices().windows = &window;
   LinuxDictation dictation;
   platformServices().dictation = &dictation;

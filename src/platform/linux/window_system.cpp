@@ -94,6 +94,8 @@ struct GtkWindowSystem::LoadedWindow {
   GtkWindowSystem* system = nullptr;
   const WindowDescription* description = nullptr;
   GtkWidget* window = nullptr;  // null once destroyed
+  bool destroying = false;      // its controls' destroyed events are running
+  ControlInstances instances;
   GtkWidget* fixed = nullptr;
   std::vector<std::pair<std::uint32_t, GtkWidget*>> controls;
   int targetLeft = 0;  // where the outer frame belongs, in screen coordinates
@@ -139,9 +141,12 @@ struct GtkWindowSystem::LoadedWindow {
     if (frameTimer != 0) g_source_remove(frameTimer);
     frameTimer = 0;
     window = nullptr;
+    destroying = true;
     for (std::size_t i = 0; i < description->controlCount; ++i) {
       raiseEvent(*description, description->controls[i].identity, EventKind::kDestroyed);
     }
+    destroying = false;
+    instances.clear();  // those that no destroyed handler took
     system->windowDestroyed();
   }
 
@@ -506,6 +511,16 @@ TextValue GtkWindowSystem::readControlText(std::uint32_t window, std::uint32_t c
   if (utf8 == nullptr) return nullptr;
   const std::string text = utf8ToGbk(utf8);
   return copyToText(text.data(), text.size());
+}
+
+ControlInstances* GtkWindowSystem::controlInstances(std::uint32_t window) {
+  for (const auto& loaded : windows_) {
+    if ((loaded->window != nullptr || loaded->destroying) &&
+        loaded->description->identity == window) {
+      return &loaded->instances;
+    }
+  }
+  return nullptr;
 }
 
 void GtkWindowSystem::setProgramIcon(GtkWindow* window) {

@@ -25,6 +25,7 @@ class GtkWindowSystem final : public WindowSystem {
   void showWindow(std::uint32_t window) override;
   void runEventLoop() override;
   TextValue readControlText(std::uint32_t window, std::uint32_t control) override;
+  ControlInstances* controlInstances(std::uint32_t window) override;
 
   // The program's window that a notice is placed over, or null when none is
   // left.

@@ -264,6 +264,11 @@ TextValue Win32WindowSystem::readControlText(std::uint32_t identity, std::uint32
   return copyToText(bytes.data(), bytes.size());
 }
 
+ControlInstances* Win32WindowSystem::controlInstances(std::uint32_t identity) {
+  LoadedWindow* window = findWindow(identity);
+  return window == nullptr ? nullptr : &window->instances;
+}
+
 // The window's own keys, taken before the control sees them. Ctrl, Shift or
 // Alt make a different key, except Shift+Tab. Enter and F1 go on to the
 // control untouched: no button is a default button.
@@ -411,6 +416,7 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
         }
         raiseEvent(description, description.controls[i].identity, EventKind::kDestroyed);
       }
+      window.instances.clear();  // those that no destroyed handler took
       return 0;
     case WM_NCDESTROY: {
       const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);
