@@ -47,8 +47,6 @@ class Win32WindowSystem : public WindowSystem {
   LRESULT handleMessage(LoadedWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
   bool handleWindowKey(const MSG& msg);
   bool registerClasses();
-  bool createControls(LoadedWindow& window);
-  void scaleControls(LoadedWindow& window, int dpi);
   void focusControl(LoadedWindow& window, std::uint32_t control);
   void rememberFocus(LoadedWindow& window);
   void restoreFocus(LoadedWindow& window);
