@@ -31,23 +31,23 @@ constexpr std::uint32_t kHidden = 0x16000005;
 std::vector<std::string> gEvents;
 Verdict gCloseVerdict = Verdict::kNone;
 
-Verdict OnCanClose() {
+Verdict OnCanClose(TextValue* /*argument*/) {
   gEvents.push_back("can close");
   return gCloseVerdict;
 }
-Verdict OnFirstClicked() {
+Verdict OnFirstClicked(TextValue* /*argument*/) {
   gEvents.push_back("clicked first");
   return Verdict::kNone;
 }
-Verdict OnSecondClicked() {
+Verdict OnSecondClicked(TextValue* /*argument*/) {
   gEvents.push_back("clicked second");
   return Verdict::kNone;
 }
-Verdict OnEditDestroyed() {
+Verdict OnEditDestroyed(TextValue* /*argument*/) {
   gEvents.push_back("destroyed edit");
   return Verdict::kNone;
 }
-Verdict OnHiddenDestroyed() {
+Verdict OnHiddenDestroyed(TextValue* /*argument*/) {
   gEvents.push_back("destroyed hidden");
   return Verdict::kNone;
 }
