@@ -50,32 +50,32 @@ constexpr ControlDescription kControls[] = {
 constexpr std::uint32_t kFocusOrder[] = {identity::kEditBox, identity::kOkButton,
                                          identity::kRecognitionButton};
 
-// Handlers give no verdict.
+// Handlers give no verdict; none of these events carries an argument.
 constexpr EventBinding kBindings[] = {
     {identity::kMainWindow, EventKind::kCreated,
-     [] {
+     [](TextValue*) {
        // 语音识别1's instance comes with the window, Idle.
        createRecognitionControl(mainWindowDescription(), identity::kRecognitionControl);
        OnMainWindowCreated();
        return Verdict::kNone;
      }},
     {identity::kOkButton, EventKind::kClicked,
-     [] {
+     [](TextValue*) {
        PhraseResponder(readEditBoxText);
        return Verdict::kNone;
      }},
     {identity::kRecognitionButton, EventKind::kClicked,
-     [] {
+     [](TextValue*) {
        OnRecognitionButtonClicked(identity::kMainWindow, identity::kRecognitionControl);
        return Verdict::kNone;
      }},
     {identity::kMainWindow, EventKind::kCanBeClosed,
-     [] {
+     [](TextValue*) {
        OnMainWindowCanClose(identity::kMainWindow, identity::kRecognitionControl);
        return Verdict::kNone;
      }},
     {identity::kRecognitionControl, EventKind::kDestroyed,
-     [] {
+     [](TextValue*) {
        OnRecognitionControlDestroyed(identity::kMainWindow, identity::kRecognitionControl);
        return Verdict::kNone;
      }},

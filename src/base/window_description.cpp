@@ -15,11 +15,12 @@ const ControlDescription* findControl(const WindowDescription& window, std::uint
   return nullptr;
 }
 
-Verdict raiseEvent(const WindowDescription& window, std::uint32_t object, EventKind event) {
+Verdict raiseEvent(const WindowDescription& window, std::uint32_t object, EventKind event,
+                   TextValue* argument) {
   for (std::size_t i = 0; i < window.bindingCount; ++i) {
     const EventBinding& binding = window.bindings[i];
     if (binding.object == object && binding.event == event && binding.handler != nullptr) {
-      return binding.handler();
+      return binding.handler(argument);
     }
   }
   return Verdict::kNone;

@@ -26,7 +26,10 @@ enum class EventKind {
 
 enum class Verdict { kNone, kAllow, kRefuse };
 
-using EventHandler = Verdict (*)();
+// A handler gets the event's argument, passed by reference: for kRecognized
+// the variable holding the recognised text (the handler may read it or put a
+// text of its own there); null for every other event.
+using EventHandler = Verdict (*)(TextValue* argument);
 
 struct Rect {
   int left;
@@ -78,9 +81,10 @@ struct WindowDescription {
 
 const ControlDescription* findControl(const WindowDescription& window, std::uint32_t identity);
 
-// Runs the handler bound to (object, event); an unbound event is dropped and
-// gives kNone.
-Verdict raiseEvent(const WindowDescription& window, std::uint32_t object, EventKind event);
+// Runs the handler bound to (object, event) with the event's argument; an
+// unbound event is dropped and gives kNone.
+Verdict raiseEvent(const WindowDescription& window, std::uint32_t object, EventKind event,
+                   TextValue* argument = nullptr);
 
 // Whether a close request may go on: only a kRefuse verdict keeps the window.
 bool closeRequestAllowed(const WindowDescription& window);

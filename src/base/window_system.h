@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "base/control_instances.h"
 #include "base/text_value.h"
 #include "base/window_description.h"
 
@@ -31,6 +32,11 @@ class WindowSystem {
   virtual void runEventLoop() = 0;
   // A fresh copy of a control's text in GBK, or null when it is empty.
   virtual TextValue readControlText(std::uint32_t window, std::uint32_t control) = 0;
+  // The instances the program keeps for the window's controls: there from
+  // the window's creation until its controls' destroyed events have run (its
+  // handlers may still find and delete them), then deleted with the window.
+  // Null when no window of that identity was built.
+  virtual ControlInstances* controlInstances(std::uint32_t window) = 0;
 };
 
 // Loads the start window: create it hidden, raise its created event, then

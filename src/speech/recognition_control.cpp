@@ -1,8 +1,8 @@
 #include "speech/recognition_control.h"
 
 #include <memory>
-#include <vector>
 
+#include "base/control_instances.h"
 #include "base/dictation_engine.h"
 #include "base/platform_services.h"
 #include "base/window_description.h"
@@ -15,7 +15,7 @@ constexpr int kEnglish = 1;
 constexpr int kSharedRecognizer = 0;
 constexpr int kInProcessRecognizer = 1;
 
-class RecognitionControl final : public RecognitionSink {
+class RecognitionControl final : public ControlInstance, public RecognitionSink {
  public:
   RecognitionControl(const WindowDescription& window, std::uint32_t control)
       : window_(window), control_(control) {}
@@ -23,8 +23,6 @@ class RecognitionControl final : public RecognitionSink {
   RecognitionControl(const RecognitionControl&) = delete;
   RecognitionControl& operator=(const RecognitionControl&) = delete;
 
-  std::uint32_t window() const { return window_.identity; }
-  std::uint32_t control() const { return control_; }
   DictationSession* session() const { return session_; }
   void beginSession(DictationSession* session) { session_ = session; }
 
@@ -44,37 +42,17 @@ class RecognitionControl final : public RecognitionSink {
   DictationSession* session_ = nullptr;
 };
 
-// Never destroyed: an instance still there at exit (a fatal error skips the
-// window's destruction) must not stop its engine from a static destructor.
-std::vector<std::unique_ptr<RecognitionControl>>& instances() {
-  static auto* all = new std::vector<std::unique_ptr<RecognitionControl>>;
-  return *all;
-}
-
-TextValue* gRecognizedText = nullptr;
-
-std::vector<std::unique_ptr<RecognitionControl>>::iterator findInstance(std::uint32_t window,
-                                                                        std::uint32_t control) {
-  auto& all = instances();
-  auto it = all.begin();
-  while (it != all.end() && ((*it)->window() != window || (*it)->control() != control)) ++it;
-  return it;
-}
-
 // The instance of a control whose window still exists, or null.
 RecognitionControl* liveInstance(std::uint32_t window, std::uint32_t control) {
-  const auto it = findInstance(window, control);
-  if (it == instances().end()) return nullptr;
   WindowSystem* windows = platformServices().windows;
   if (windows == nullptr || !windows->windowExists(window)) return nullptr;
-  return it->get();
+  ControlInstances* instances = windows->controlInstances(window);
+  if (instances == nullptr) return nullptr;
+  return dynamic_cast<RecognitionControl*>(instances->find(control));
 }
 
 void RecognitionControl::onRecognized(TextValue& text) {
-  TextValue* outer = gRecognizedText;
-  gRecognizedText = &text;
-  raiseEvent(window_, control_, EventKind::kRecognized);
-  gRecognizedText = outer;
+  raiseEvent(window_, control_, EventKind::kRecognized, &text);
   // A handler may have stopped dictation or even destroyed this control:
   // only the caller's variable is touched from here on.
   releaseText(text);
@@ -84,17 +62,20 @@ void RecognitionControl::onRecognized(TextValue& text) {
 }  // namespace
 
 void createRecognitionControl(const WindowDescription& window, std::uint32_t control) {
-  destroyRecognitionControl(window.identity, control);
-  instances().push_back(std::make_unique<RecognitionControl>(window, control));
+  WindowSystem* windows = platformServices().windows;
+  ControlInstances* instances =
+      windows == nullptr ? nullptr : windows->controlInstances(window.identity);
+  if (instances == nullptr) return;
+  instances->attach(control, std::make_unique<RecognitionControl>(window, control));
 }
 
 void destroyRecognitionControl(std::uint32_t window, std::uint32_t control) {
-  auto& all = instances();
-  const auto it = findInstance(window, control);
-  if (it == all.end()) return;
-  std::unique_ptr<RecognitionControl> instance = std::move(*it);
-  all.erase(it);
-  instance.reset();  // stops an active session first
+  WindowSystem* windows = platformServices().windows;
+  ControlInstances* instances = windows == nullptr ? nullptr : windows->controlInstances(window);
+  if (instances == nullptr) return;
+  // Taken out first: the instance stops an active session as it goes, and
+  // nothing that stop runs can reach it any more.
+  instances->detach(control).reset();
 }
 
 bool startRecognition(std::uint32_t window, std::uint32_t control, int language, int engineKind) {
@@ -123,8 +104,6 @@ bool stopRecognition(std::uint32_t window, std::uint32_t control) {
   instance->endSession();
   return true;
 }
-
-TextValue* recognizedTextArgument() { return gRecognizedText; }
 
 void OnRecognitionButtonClicked(std::uint32_t window, std::uint32_t control) {
   startRecognition(window, control, kChinese, kSharedRecognizer);

@@ -13,7 +13,9 @@
 #include "base/platform_services.h"
 #include "base/window_system.h"
 #include "platform/linux/dictation/linux_dictation.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "speech/recognition_control.h"
+#include "support/standing_window.h"
 
 namespace {
 
@@ -27,17 +29,6 @@ double millisecondsSince(Steady::time_point begin) {
 }
 
 // Only the window's existence matters to the control.
-class ExistingWindow : public WindowSystem {
- public:
-  void preparePlatform() override {}
-  void shutDownPlatform() override {}
-  bool createWindow(const WindowDescription&) override { return true; }
-  bool windowExists(std::uint32_t window) const override { return window == kWindow; }
-  void showWindow(std::uint32_t) override {}
-  void runEventLoop() override {}
-  TextValue readControlText(std::uint32_t, std::uint32_t) override { return nullptr; }
-};
-
 constexpr ControlDescription kControls[] = {
     {kControl,
      "语音识别1",
@@ -71,9 +62,12 @@ double median(std::vector<double> values) {
 }  // namespace
 
 int main() {
-  ExistingWindow window;
+  StandingWindow window(kWindow);
   platformServices().windows = &window;
-  LinuxDictation dictation;
+  // Never destroyed, as the backend's: a worker stopRecognition left to
+  // finish on its own may still be loading pocketsphinx with them.
+  static auto* const libraries = new LinuxLibraries;
+  LinuxDictation dictation{*libraries};
   platformServices().dictation = &dictation;
   createRecognitionControl(kWindowDescription, kControl);
 

@@ -31,7 +31,7 @@ using Steady = std::chrono::steady_clock;
 // One per process, as in the program, and never destroyed: the speech thread
 // may still use it while the process exits.
 LinuxSpeech& processSpeech() {
-  static auto* speech = new LinuxSpeech;
+  static auto* speech = new LinuxSpeech(*new LinuxLibraries);
   return *speech;
 }
 

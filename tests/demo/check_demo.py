@@ -19,6 +19,10 @@ import re
 import subprocess
 import sys
 
+# The expected texts, spelled once for every test of the Linux program.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e", "linux"))
+from harness.texts import NOTICE_CAPTION, REPLY, URL, URL_REPLY  # noqa: E402
+
 SCREEN = (1024, 768)
 RATE = 22050
 STEMS = ("1-datetime", "2-name", "3-bing")
@@ -112,8 +116,8 @@ def check_summary(out, ran_at):
         shown = datetime.datetime(*parts)
         expect(abs((shown - ran_at).total_seconds()) < 180,
                f"the notice tells {shown}, the demo ran at {ran_at:%Y-%m-%d %H:%M:%S}")
-    expect(notices[1:] == ["我是奇朵", "好的"], f"notices {notices[1:]}")
-    expect(all(r["notice_caption"] == "信息：" for r in summary["results"]),
+    expect(notices[1:] == [REPLY, URL_REPLY], f"notices {notices[1:]}")
+    expect(all(r["notice_caption"] == NOTICE_CAPTION for r in summary["results"]),
            f"captions {[r['notice_caption'] for r in summary['results']]}")
 
 
@@ -122,7 +126,7 @@ def check_urls(out):
     if expect(os.path.isfile(path), "no urls.txt"):
         with open(path, encoding="utf-8") as urls:
             got = urls.read().splitlines()
-        expect(got == ["http://www.bing.com"], f"the browser got {got}")
+        expect(got == [URL], f"the browser got {got}")
 
 
 def main():

@@ -14,6 +14,7 @@
 
 #include "platform/linux/dictation/acoustic_models.h"
 #include "platform/linux/dictation/decode_loop.h"
+#include "platform/linux/loading/linux_libraries.h"
 
 namespace {
 
@@ -47,6 +48,12 @@ class FailingSource : public AudioSource {
   int left = 10;
 };
 
+// pocketsphinx, loaded by the first decoder, for the whole test program.
+LinuxLibraries& libraries() {
+  static LinuxLibraries loaded;
+  return loaded;
+}
+
 AcousticModel englishModel() {
   AcousticModel model;
   EXPECT_TRUE(chooseModel(installedModels(defaultModelRoots()), 1, model));
@@ -58,7 +65,7 @@ class DecoderTest : public testing::Test {
   // Loading takes half a second and 100 MB: once for all cases.
   static void SetUpTestSuite() {
     const auto begin = std::chrono::steady_clock::now();
-    decoder = new Decoder(englishModel());
+    decoder = new Decoder(libraries(), englishModel());
     const auto took = std::chrono::steady_clock::now() - begin;
     std::printf("en-us decoder loaded in %lld ms\n",
                 static_cast<long long>(
@@ -113,7 +120,7 @@ TEST_F(DecoderTest, AStopRequestOrAFailingSourceEndsTheLoopAndDropsTheHalfHeard)
 TEST(DecoderLoadTest, AnIncompleteModelGivesNoDecoderAndTheLoopDoesNothing) {
   AcousticModel broken = englishModel();
   broken.hmm = "/nonexistent";
-  Decoder decoder(broken);
+  Decoder decoder(libraries(), broken);
   EXPECT_FALSE(decoder.loaded());
   FileSource source(kTestData + "/goforward.raw");
   const std::atomic<bool> stop{false};

@@ -16,7 +16,9 @@
 #include "base/text_encoding.h"
 #include "base/window_system.h"
 #include "platform/linux/dictation/linux_dictation.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "speech/recognition_control.h"
+#include "support/standing_window.h"
 
 namespace {
 
@@ -31,22 +33,11 @@ long long millisecondsSince(Clock::time_point begin) {
 }
 
 // Only the window's existence matters to the control.
-class ExistingWindow : public WindowSystem {
- public:
-  void preparePlatform() override {}
-  void shutDownPlatform() override {}
-  bool createWindow(const WindowDescription&) override { return true; }
-  bool windowExists(std::uint32_t window) const override { return window == kWindow; }
-  void showWindow(std::uint32_t) override {}
-  void runEventLoop() override {}
-  TextValue readControlText(std::uint32_t, std::uint32_t) override { return nullptr; }
-};
-
 std::vector<std::string> gHeard;  // GBK, as the handler got them
 GMainLoop* gLoop = nullptr;
 
-Verdict RecordRecognized() {
-  gHeard.push_back(*recognizedTextArgument() == nullptr ? "" : *recognizedTextArgument());
+Verdict RecordRecognized(TextValue* heard) {
+  gHeard.push_back(*heard == nullptr ? "" : *heard);
   if (gLoop != nullptr) g_main_loop_quit(gLoop);
   return Verdict::kNone;
 }
@@ -182,8 +173,14 @@ class LiveDictationTest : public testing::Test {
     EXPECT_EQ(threadCount(), threadsBefore_);
     EXPECT_EQ(recordingStreams(), 0);
   }
-  ExistingWindow window_;
-  LinuxDictation dictation_;
+  StandingWindow window_{kWindow};
+  // Never destroyed, as the backend's: a worker that stop() left to finish on
+  // its own may still be loading pocketsphinx with them.
+  static LinuxLibraries& libraries() {
+    static auto* const loaded = new LinuxLibraries;
+    return *loaded;
+  }
+  LinuxDictation dictation_{libraries()};
   PlatformServices saved_;
   int threadsBefore_ = 0;
 };

@@ -51,7 +51,7 @@ using Samples = std::vector<std::int16_t>;
 bool waitUntilHeard(std::chrono::milliseconds timeout) {
   constexpr int kRate = 22050;
   constexpr std::int16_t kLoud = 200;
-  const PulseSimpleApi* pulse = pulseSimpleApi();
+  const PulseSimpleApi* pulse = processLibraries().pulseSimple();
   if (pulse == nullptr) return false;
   pa_sample_spec sampleFormat{};
   sampleFormat.format = PA_SAMPLE_S16LE;

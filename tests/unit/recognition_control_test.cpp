@@ -149,6 +149,22 @@ TEST_F(RecognitionControlTest, DestroyingTheControlReleasesAnActiveSessionAndEnd
   EXPECT_TRUE(platform.journal.empty());
 }
 
+TEST_F(RecognitionControlTest, TheInstanceLivesWithTheWindowSystemThatHoldsIt) {
+  raise(identity::kRecognitionButton, EventKind::kClicked);
+  ASSERT_NE(platform.windows.instances.find(kControl), nullptr);
+  platform.journal.clear();
+  // A window dropped without its destroyed event still stops its dictation.
+  platform.windows.instances.clear();
+  EXPECT_EQ(platform.journal, (fakes::Journal{"stop", "delete session"}));
+  EXPECT_EQ(platform.dictation.live, 0);
+  EXPECT_FALSE(stopRecognition(kWindow, kControl));
+  // With no window system at all there is nowhere to keep or find one.
+  platformServices().windows = nullptr;
+  raise(kWindow, EventKind::kCreated);
+  EXPECT_FALSE(startRecognition(kWindow, kControl, 0, 0));
+  EXPECT_EQ(platform.dictation.live, 0);
+}
+
 TEST_F(RecognitionControlTest, OperationsAreFalseOnceTheWindowIsGone) {
   ASSERT_TRUE(startRecognition(kWindow, kControl, 0, 0));
   platform.windows.destroyWindow();
@@ -167,7 +183,6 @@ TEST_F(RecognitionControlTest, RecognitionInMainWindowChangesNothingAndTheTextIs
     EXPECT_EQ(platform.dictation.recognize(heard), nullptr) << heard;
   }
   EXPECT_TRUE(platform.journal.empty());  // no notice, no speech, no reading of 编辑框1
-  EXPECT_EQ(recognizedTextArgument(), nullptr);
 }
 
 // A window that does bind `recognized`, to see what a handler is given.
@@ -175,8 +190,7 @@ std::string gSeen;
 bool gReplace = false;
 bool gStopInHandler = false;
 
-Verdict RecordRecognized() {
-  TextValue* argument = recognizedTextArgument();
+Verdict RecordRecognized(TextValue* argument) {
   gSeen = argument == nullptr ? "<no argument>" : gbkToUtf8(*argument);
   if (gReplace) {
     releaseText(*argument);
@@ -242,7 +256,6 @@ TEST_F(RecognitionControlTest, ABoundHandlerSeesTheTextAndWhateverItLeavesIsRele
     }
     EXPECT_EQ(platform.dictation.recognize(c.gbk), nullptr) << c.gbk;
     EXPECT_EQ(gSeen, c.seen);
-    EXPECT_EQ(recognizedTextArgument(), nullptr);
   }
   EXPECT_EQ(platform.dictation.live, 0);  // the last handler stopped it
   EXPECT_FALSE(stopRecognition(kWindow, kControl));

@@ -8,11 +8,11 @@ namespace {
 
 std::string gHandled;
 
-Verdict onCreated() {
-  gHandled += "created;";
+Verdict onCreated(TextValue* argument) {
+  gHandled += argument == nullptr ? "created;" : "created with an argument;";
   return Verdict::kNone;
 }
-Verdict refuse() { return Verdict::kRefuse; }
+Verdict refuse(TextValue* /*argument*/) { return Verdict::kRefuse; }
 
 constexpr ControlDescription kControls[] = {
     {2, "a", ControlKind::kEditBox, {0, 0, 10, 10}, nullptr, true, true, true},

@@ -5,6 +5,7 @@
 #include "platform/linux/browser.h"
 #include "platform/linux/clock.h"
 #include "platform/linux/dictation/linux_dictation.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "platform/linux/notices.h"
 #include "platform/linux/speech/linux_speech.h"
 #include "platform/linux/window_system.h"
@@ -16,12 +17,15 @@ struct LinuxBackend {
   LinuxBackend(const LinuxBackend&) = delete;
   LinuxBackend& operator=(const LinuxBackend&) = delete;
 
+  // espeak-ng, libpulse-simple and pocketsphinx, each opened when speech or
+  // dictation first needs it; made before the parts that load with it.
+  LinuxLibraries libraries;
   GtkWindowSystem windows;
-  LinuxSpeech speech;
+  LinuxSpeech speech{libraries};
   GtkNoticePresenter notices{windows, speech.synthesizer};
   GioWebBrowser browser;
   LocalClock clock;
-  LinuxDictation dictation;
+  LinuxDictation dictation{libraries};
 };
 
 // Fills platformServices() with the backend's parts, installs the GTK error

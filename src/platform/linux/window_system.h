@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/window_system.h"
+#include "platform/linux/program_icon.h"
 
 class GtkWindowSystem final : public WindowSystem {
  public:
@@ -25,13 +26,11 @@ class GtkWindowSystem final : public WindowSystem {
   void showWindow(std::uint32_t window) override;
   void runEventLoop() override;
   TextValue readControlText(std::uint32_t window, std::uint32_t control) override;
+  ControlInstances* controlInstances(std::uint32_t window) override;
 
   // The program's window that a notice is placed over, or null when none is
   // left.
   GtkWindow* noticeOwner() const;
-
-  // Gives the window the program's icon, once its first frame is out.
-  void setProgramIcon(GtkWindow* window);
 
   struct LoadedWindow;
 
@@ -42,6 +41,6 @@ class GtkWindowSystem final : public WindowSystem {
   std::vector<std::unique_ptr<LoadedWindow>> windows_;
   bool displayOpen_ = false;      // preparePlatform has opened it
   bool stylesInstalled_ = false;  // on the display's screen
-  bool iconsRegistered_ = false;  // the compiled-in icon resources
+  ProgramIcon icon_;
   bool loopRunning_ = false;
 };

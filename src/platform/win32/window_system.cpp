@@ -9,15 +9,12 @@
 
 #include "base/window_description.h"
 #include "platform/win32/accessible_names.h"
-#include "platform/win32/edit_box.h"
 #include "platform/win32/wide_text.h"
+#include "platform/win32/window_controls.h"
 
 namespace {
 
 constexpr wchar_t kWindowClass[] = L"QiduoWindow";
-constexpr wchar_t kSpeechRecoClass[] = L"QiduoSpeechReco";
-constexpr int kFirstChildId = 100;
-
 HINSTANCE moduleInstance() { return GetModuleHandleW(nullptr); }
 
 bool keyDown(int virtualKey) { return (GetKeyState(virtualKey) & 0x8000) != 0; }
@@ -90,7 +87,7 @@ bool Win32WindowSystem::registerClasses() {
   reco.hInstance = instance;
   reco.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   reco.hbrBackground = nullptr;
-  reco.lpszClassName = kSpeechRecoClass;
+  reco.lpszClassName = kSpeechRecognitionClass;
   if (!speechRecoClass_.registerClass(reco)) {
     windowClass_.reset();
     return false;
@@ -141,90 +138,11 @@ bool Win32WindowSystem::createWindow(const WindowDescription& description) {
   SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon_.get()));
   SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon_.get()));
 
-  if (!createControls(*window)) {
+  if (!createWindowControls(*window, recognitionWindow_)) {
     DestroyWindow(hwnd);
     return false;
   }
   return true;
-}
-
-bool Win32WindowSystem::createControls(LoadedWindow& window) {
-  const WindowDescription& description = *window.description;
-  HWND above = HWND_TOP;
-  for (std::size_t i = 0; i < description.controlCount; ++i) {
-    const ControlDescription& control = description.controls[i];
-    const wchar_t* className = L"BUTTON";
-    void* creationParameter = nullptr;
-    DWORD style = WS_CHILD;
-    DWORD extendedStyle = 0;
-    switch (control.kind) {
-      case ControlKind::kEditBox:
-        className = L"EDIT";
-        style |= ES_LEFT | ES_AUTOHSCROLL;
-        extendedStyle = WS_EX_CLIENTEDGE;
-        break;
-      case ControlKind::kPushButton:
-        style |= BS_PUSHBUTTON | BS_CENTER | BS_VCENTER | BS_MULTILINE;
-        break;
-      case ControlKind::kSpeechRecognition:
-        // Only receives the recognizer's notices: never shown, never
-        // disabled, never a tab stop.
-        className = kSpeechRecoClass;
-        creationParameter = &recognitionWindow_;
-        style |= WS_CLIPSIBLINGS;
-        break;
-    }
-    if (control.kind != ControlKind::kSpeechRecognition) {
-      if (control.tabStop) style |= WS_TABSTOP;
-      if (!control.enabled) style |= WS_DISABLED;
-    }
-    const std::wstring text = wideFromGbk(control.text);
-    const Rect place = scaledRect(control.place, window.dpi);
-    HWND hwnd = CreateWindowExW(
-        extendedStyle, className, text.c_str(), style, place.left, place.top, place.width,
-        place.height, window.handle,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(kFirstChildId + static_cast<int>(i))),
-        moduleInstance(), creationParameter);
-    if (hwnd == nullptr) return false;
-    window.controls.push_back(hwnd);
-
-    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(window.font.handle()), FALSE);
-    if (control.accessibleName != nullptr) {
-      // Failure leaves the system's default name; nothing else depends on it.
-      setAccessibleName(hwnd, wideFromGbk(control.accessibleName).c_str());
-    }
-    if (control.kind == ControlKind::kEditBox) {
-      SendMessageW(hwnd, EM_LIMITTEXT, 0, 0);
-      makeOneLineEditBox(hwnd);
-    }
-    // Stacking follows the stored order, the first on top.
-    SetWindowPos(hwnd, above, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    above = hwnd;
-  }
-  for (std::size_t i = 0; i < description.controlCount; ++i) {
-    const ControlDescription& control = description.controls[i];
-    if (control.visible && control.kind != ControlKind::kSpeechRecognition) {
-      ShowWindow(window.controls[i], SW_SHOWNA);
-    }
-  }
-  return true;
-}
-
-// Places every control and gives it the font for `dpi`. The edit box works
-// out its one text line from the font when its frame is recalculated, so the
-// font goes first; the old font is deleted only once no control holds it.
-void Win32WindowSystem::scaleControls(LoadedWindow& window, int dpi) {
-  GuiFont font(dpi);
-  const WindowDescription& description = *window.description;
-  for (std::size_t i = 0; i < window.controls.size() && i < description.controlCount; ++i) {
-    const Rect place = scaledRect(description.controls[i].place, dpi);
-    SendMessageW(window.controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
-    SetWindowPos(window.controls[i], nullptr, place.left, place.top, place.width, place.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
-  }
-  window.dpi = dpi;
-  window.font = std::move(font);
-  InvalidateRect(window.handle, nullptr, TRUE);
 }
 
 bool Win32WindowSystem::windowExists(std::uint32_t identity) const {
@@ -262,6 +180,11 @@ TextValue Win32WindowSystem::readControlText(std::uint32_t identity, std::uint32
   wide.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   const std::string bytes = gbkFromWide(wide);
   return copyToText(bytes.data(), bytes.size());
+}
+
+ControlInstances* Win32WindowSystem::controlInstances(std::uint32_t identity) {
+  LoadedWindow* window = findWindow(identity);
+  return window == nullptr ? nullptr : &window->instances;
 }
 
 // The window's own keys, taken before the control sees them. Ctrl, Shift or
@@ -394,7 +317,7 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
                      suggested->right - suggested->left, suggested->bottom - suggested->top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
       }
-      scaleControls(window, dpi);
+      scaleWindowControls(window, dpi);
       return 0;
     }
     case WM_CLOSE:
@@ -411,6 +334,7 @@ LRESULT Win32WindowSystem::handleMessage(LoadedWindow& window, UINT message, WPA
         }
         raiseEvent(description, description.controls[i].identity, EventKind::kDestroyed);
       }
+      window.instances.clear();  // those that no destroyed handler took
       return 0;
     case WM_NCDESTROY: {
       const LRESULT result = DefWindowProcW(hwnd, message, wParam, lParam);

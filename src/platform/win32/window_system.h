@@ -28,6 +28,7 @@ class Win32WindowSystem : public WindowSystem {
   void showWindow(std::uint32_t window) override;
   void runEventLoop() override;
   TextValue readControlText(std::uint32_t window, std::uint32_t control) override;
+  ControlInstances* controlInstances(std::uint32_t window) override;
 
   struct LoadedWindow {
     Win32WindowSystem* system = nullptr;  // the window procedure's way back
@@ -37,6 +38,8 @@ class Win32WindowSystem : public WindowSystem {
     HWND rememberedFocus = nullptr;
     int dpi = kDescribedDpi;  // what the window and its controls are laid out for
     GuiFont font;             // the controls' font at that DPI
+    // Kept until the controls' destroyed events have run (WM_DESTROY).
+    ControlInstances instances;
   };
 
  private:
@@ -44,8 +47,6 @@ class Win32WindowSystem : public WindowSystem {
   LRESULT handleMessage(LoadedWindow& window, UINT message, WPARAM wParam, LPARAM lParam);
   bool handleWindowKey(const MSG& msg);
   bool registerClasses();
-  bool createControls(LoadedWindow& window);
-  void scaleControls(LoadedWindow& window, int dpi);
   void focusControl(LoadedWindow& window, std::uint32_t control);
   void rememberFocus(LoadedWindow& window);
   void restoreFocus(LoadedWindow& window);

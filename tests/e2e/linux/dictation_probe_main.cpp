@@ -19,9 +19,8 @@ namespace {
 WindowDescription gWindow;
 std::vector<EventBinding> gBindings;
 
-Verdict LogRecognized() {
+Verdict LogRecognized(TextValue* text) {
   const char* path = std::getenv("QIDUO_RECOGNIZED_LOG");
-  TextValue* text = recognizedTextArgument();
   if (path == nullptr || text == nullptr) return Verdict::kNone;
   if (std::FILE* log = std::fopen(path, "a")) {
     for (const char* byte = *text; byte != nullptr && *byte != '\0'; ++byte) {
@@ -35,7 +34,7 @@ Verdict LogRecognized() {
 
 // The created binding makes the control on this window, so that its events
 // are looked up here.
-Verdict OnProbeWindowCreated() {
+Verdict OnProbeWindowCreated(TextValue* /*argument*/) {
   createRecognitionControl(gWindow, identity::kRecognitionControl);
   OnMainWindowCreated();
   return Verdict::kNone;

@@ -31,23 +31,23 @@ constexpr std::uint32_t kHidden = 0x16000005;
 std::vector<std::string> gEvents;
 Verdict gCloseVerdict = Verdict::kNone;
 
-Verdict OnCanClose() {
+Verdict OnCanClose(TextValue* /*argument*/) {
   gEvents.push_back("can close");
   return gCloseVerdict;
 }
-Verdict OnFirstClicked() {
+Verdict OnFirstClicked(TextValue* /*argument*/) {
   gEvents.push_back("clicked first");
   return Verdict::kNone;
 }
-Verdict OnSecondClicked() {
+Verdict OnSecondClicked(TextValue* /*argument*/) {
   gEvents.push_back("clicked second");
   return Verdict::kNone;
 }
-Verdict OnEditDestroyed() {
+Verdict OnEditDestroyed(TextValue* /*argument*/) {
   gEvents.push_back("destroyed edit");
   return Verdict::kNone;
 }
-Verdict OnHiddenDestroyed() {
+Verdict OnHiddenDestroyed(TextValue* /*argument*/) {
   gEvents.push_back("destroyed hidden");
   return Verdict::kNone;
 }
@@ -204,12 +204,14 @@ class GtkBackendTest : public ::testing::Test {
   static GtkWindowSystem windows_;
   // A notice's warm-up may fire after the notice is gone; with no voice
   // made it leaves the engine alone.
+  static LinuxLibraries libraries_;
   static LinuxSpeech speech_;
   GtkWindow* window_ = nullptr;
 };
 
 GtkWindowSystem GtkBackendTest::windows_;
-LinuxSpeech GtkBackendTest::speech_;
+LinuxLibraries GtkBackendTest::libraries_;
+LinuxSpeech GtkBackendTest::speech_{libraries_};
 
 TEST_F(GtkBackendTest, ControlsAtTheirDescribedPlacesAndTheHiddenOneNeverShown) {
   struct Case {

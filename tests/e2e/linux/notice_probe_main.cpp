@@ -14,7 +14,7 @@
 
 namespace {
 
-Verdict EchoInNotice() {
+Verdict EchoInNotice(TextValue* /*argument*/) {
   TextValue text = readEditBoxText();
   showNotice(text);
   if (text != nullptr && std::strncmp(text, "http", 4) == 0) openWebSite(text);

@@ -15,9 +15,9 @@ from harness.checks import CaseFailed, check, pump, wait_for
 from harness.commands import run
 from harness.layout import CENTRED, WINDOW_SIZE
 from harness.program import Program
+from harness.texts import NOTICE_CAPTION, REPLY, REPLY_PHRASE
 from harness.x11 import click_centre, frame_rectangle, key, xwindow_title
 
-PHRASE, REPLY = "你的名字是", "我是奇朵"
 MARGIN = 0  # the notice sits over the window: the frame is enough
 
 
@@ -38,8 +38,8 @@ def main(out_dir):
     window = program.main_xwindow()
     check_window_place(program, CENTRED + WINDOW_SIZE)
     wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
-    type_text(program, PHRASE)  # real keys, one character at a time
-    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == PHRASE)
+    type_text(program, REPLY_PHRASE)  # real keys, one character at a time
+    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == REPLY_PHRASE)
     pump(0.5)  # let the caret and the text settle on screen
     frame = frame_rectangle(window)
     capture(os.path.join(out_dir, "linux-window.png"), [frame])
@@ -49,7 +49,7 @@ def main(out_dir):
     texts = label_texts(box)
     check(texts and texts[0] == REPLY, f"notice text {texts!r}")
     notice = wait_for("the notice's X window", lambda: [
-        w for w in program.xwindows() if xwindow_title(w) == "信息："])[0]
+        w for w in program.xwindows() if xwindow_title(w) == NOTICE_CAPTION])[0]
     pump(0.5)
     capture(os.path.join(out_dir, "linux-notice.png"), [frame, frame_rectangle(notice)])
 

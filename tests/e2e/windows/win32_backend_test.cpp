@@ -20,27 +20,27 @@ namespace {
 std::vector<std::pair<std::uint32_t, EventKind>> gEvents;
 Verdict gCloseVerdict = Verdict::kNone;
 
-Verdict recordCreated() {
+Verdict recordCreated(TextValue* /*argument*/) {
   gEvents.push_back({identity::kMainWindow, EventKind::kCreated});
   return Verdict::kNone;
 }
-Verdict recordCanBeClosed() {
+Verdict recordCanBeClosed(TextValue* /*argument*/) {
   gEvents.push_back({identity::kMainWindow, EventKind::kCanBeClosed});
   return gCloseVerdict;
 }
-Verdict recordOkClicked() {
+Verdict recordOkClicked(TextValue* /*argument*/) {
   gEvents.push_back({identity::kOkButton, EventKind::kClicked});
   return Verdict::kNone;
 }
-Verdict recordRecognitionClicked() {
+Verdict recordRecognitionClicked(TextValue* /*argument*/) {
   gEvents.push_back({identity::kRecognitionButton, EventKind::kClicked});
   return Verdict::kNone;
 }
-Verdict recordEditDestroyed() {
+Verdict recordEditDestroyed(TextValue* /*argument*/) {
   gEvents.push_back({identity::kEditBox, EventKind::kDestroyed});
   return Verdict::kNone;
 }
-Verdict recordRecognitionDestroyed() {
+Verdict recordRecognitionDestroyed(TextValue* /*argument*/) {
   gEvents.push_back({identity::kRecognitionControl, EventKind::kDestroyed});
   return Verdict::kNone;
 }

@@ -34,10 +34,15 @@ class FakeWindowSystem : public WindowSystem {
     journal_.push_back("read");
     return copyToText(editText.data(), editText.size());
   }
+  // Every window of the fake keeps its control instances here, from
+  // createWindow until the test ends, even once destroyWindow has run.
+  ControlInstances* controlInstances(std::uint32_t) override { return &instances; }
+  // The window is no longer a window; its instances stay until deleted.
   void destroyWindow() { exists_ = false; }
 
   std::string editText;  // GBK
   bool failCreate = false;
+  ControlInstances instances;
 
  private:
   Journal& journal_;

@@ -1,6 +1,7 @@
 #include "platform/linux/dictation/decode_loop.h"
 
-#include "platform/linux/dictation/pocketsphinx_api.h"
+#include "platform/linux/loading/linux_libraries.h"
+#include "platform/linux/loading/pocketsphinx_api.h"
 
 namespace {
 
@@ -9,7 +10,8 @@ constexpr std::size_t kChunkSamples = kDictationSampleRate / 20;
 
 }  // namespace
 
-Decoder::Decoder(const AcousticModel& model) : api_(pocketsphinxApi()) {
+Decoder::Decoder(LinuxLibraries& libraries, const AcousticModel& model)
+    : api_(libraries.pocketsphinx()) {
   if (api_ == nullptr) return;  // no pocketsphinx: nothing is ever heard
   cmd_ln_t* config = api_->cmd_ln_init(nullptr, api_->ps_args(), TRUE, "-hmm", model.hmm.c_str(),
                                        "-lm", model.lm.c_str(), "-dict", model.dict.c_str(),

@@ -11,6 +11,7 @@
 
 #include "platform/linux/dictation/acoustic_models.h"
 
+class LinuxLibraries;
 struct ps_decoder_s;
 struct PocketsphinxApi;
 
@@ -25,10 +26,11 @@ class AudioSource {
 };
 
 // A loaded decoder; empty when pocketsphinx or the model could not be loaded
-// (~0.5 s and ~100 MB for en-us, so it is loaded off the GUI thread).
+// (~0.5 s and ~100 MB for en-us, so it is loaded off the GUI thread; the
+// first decoder also loads pocketsphinx, with the libraries given).
 class Decoder {
  public:
-  explicit Decoder(const AcousticModel& model);
+  Decoder(LinuxLibraries& libraries, const AcousticModel& model);
   ~Decoder();
   Decoder(const Decoder&) = delete;
   Decoder& operator=(const Decoder&) = delete;

@@ -17,6 +17,7 @@
 
 #include "base/text_encoding.h"
 #include "platform/linux/dictation/decode_loop.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "platform/linux/loading/pulse_simple_api.h"
 
 namespace {
@@ -68,10 +69,10 @@ class PulseSource : public AudioSource {
 // The worker owns the stream and the decoder and frees both before it ends,
 // also when stop() has stopped waiting for it: the stream first, so the
 // recording ends as soon as possible, then the decoder (~60-100 ms).
-void listen(std::shared_ptr<SessionState> state, const PulseSimpleApi* pulse, pa_simple* stream,
-            AcousticModel model) {
+void listen(std::shared_ptr<SessionState> state, LinuxLibraries* libraries,
+            const PulseSimpleApi* pulse, pa_simple* stream, AcousticModel model) {
   std::unique_ptr<Decoder> decoder;
-  if (!state->stopping.load()) decoder = std::make_unique<Decoder>(model);
+  if (!state->stopping.load()) decoder = std::make_unique<Decoder>(*libraries, model);
   if (decoder != nullptr && !state->stopping.load()) {
     PulseSource source(*pulse, stream);
     decodeUtterances(*decoder, source, state->stopping, [&state](const std::string& heard) {
@@ -136,7 +137,7 @@ DictationSession* LinuxDictation::start(int language, int /*engineKind: one deco
   buffering.fragsize = kDictationSampleRate / 20 * 2;
   // Loaded by the first click (a few ms); pocketsphinx is loaded by the
   // worker, with the model.
-  const PulseSimpleApi* pulse = pulseSimpleApi();
+  const PulseSimpleApi* pulse = libraries_.pulseSimple();
   if (pulse == nullptr) return nullptr;
   int error = 0;
   pa_simple* stream = pulse->pa_simple_new(nullptr, "Qiduo", PA_STREAM_RECORD, nullptr, "Dictation",
@@ -147,7 +148,7 @@ DictationSession* LinuxDictation::start(int language, int /*engineKind: one deco
   state->sink = &sink;
   std::thread worker;
   try {
-    worker = std::thread(listen, state, pulse, stream, model);
+    worker = std::thread(listen, state, &libraries_, pulse, stream, model);
   } catch (const std::system_error&) {
     pulse->pa_simple_free(stream);
     return nullptr;

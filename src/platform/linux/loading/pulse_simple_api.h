@@ -1,5 +1,6 @@
-// libpulse-simple, opened at first need (the speech thread's first stream,
-// the first click on 语音识别), shared by speech and dictation.
+// libpulse-simple's functions, as LinuxLibraries binds them: opened at first
+// need (the speech thread's first stream, the first click on 语音识别), shared
+// by speech and dictation.
 #pragma once
 
 #include <pulse/simple.h>
@@ -17,8 +18,3 @@ struct PulseSimpleApi {
   QIDUO_PULSE_SIMPLE_FUNCTIONS(QIDUO_DECLARE_FUNCTION)
 #undef QIDUO_DECLARE_FUNCTION
 };
-
-// Loads the library the first time (from any thread); null when it or one of
-// its functions is missing, which means no audio. Kept to the end of the
-// process: streams may still be open on other threads while it exits.
-const PulseSimpleApi* pulseSimpleApi();

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/linux/speech/espeak_api.h"
+#include "platform/linux/loading/espeak_api.h"
+#include "platform/linux/loading/linux_libraries.h"
 
 namespace espeak_speech {
 namespace {
@@ -20,8 +21,9 @@ int collectSamples(short* wav, int count, espeak_EVENT* events) {
 bool EspeakEngine::ensureLocked() {
   if (!tried_) {
     tried_ = true;
-    const EspeakApi* engine = espeakApi();
+    const EspeakApi* engine = libraries_.espeak();
     if (engine == nullptr) return false;
+    api_ = engine;
     // espeak_ng_Initialize reports missing data through the context, where
     // espeak_Initialize would print it to stderr (or end the process): a
     // missing engine stays silent.

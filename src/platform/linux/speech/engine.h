@@ -4,13 +4,16 @@
 
 #include <mutex>
 
+class LinuxLibraries;
+struct EspeakApi;
+
 namespace espeak_speech {
 
 // espeak-ng keeps its state in the process, not in a handle: a process has
 // one EspeakEngine (the backend's), or the library would be set up twice.
 class EspeakEngine {
  public:
-  EspeakEngine() = default;
+  explicit EspeakEngine(LinuxLibraries& libraries) : libraries_(libraries) {}
   EspeakEngine(const EspeakEngine&) = delete;
   EspeakEngine& operator=(const EspeakEngine&) = delete;
 
@@ -26,11 +29,17 @@ class EspeakEngine {
   // ensureLocked that succeeds, and read only after one has.
   int sampleRate() const { return sampleRate_; }
 
+  // espeak-ng's functions: loaded by the first ensureLocked, and used only
+  // after one has succeeded.
+  const EspeakApi& api() const { return *api_; }
+
  private:
+  LinuxLibraries& libraries_;
   std::mutex lock_;
   bool tried_ = false;
   bool ready_ = false;
-  int sampleRate_ = 0;  // written once under the lock
+  int sampleRate_ = 0;              // written once under the lock
+  const EspeakApi* api_ = nullptr;  // likewise
 };
 
 }  // namespace espeak_speech

@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "platform/linux/speech/espeak_api.h"
+#include "platform/linux/loading/espeak_api.h"
 
 namespace espeak_speech {
 
@@ -31,11 +31,11 @@ std::string phonemesOf(LinuxSpeech& speech, TextValue gbkText) {
   std::lock_guard<std::mutex> hold(speech.engine.lock());
   const std::optional<ListedVoice> chosen = chosenVoiceLocked(speech.engine);
   if (!speech.engine.ensureLocked()) return {};
-  selectVoiceLocked(chosen ? chosen->identifier : std::string());
+  selectVoiceLocked(speech.engine, chosen ? chosen->identifier : std::string());
   std::string phonemes;
   const void* at = utf8.c_str();
   while (at != nullptr) {
-    const char* part = espeakApi()->espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
+    const char* part = speech.engine.api().espeak_TextToPhonemes(&at, espeakCHARS_UTF8, 0);
     if (part == nullptr) continue;
     if (!phonemes.empty()) phonemes += ' ';
     phonemes += part;

@@ -2,6 +2,7 @@
 // speech thread and the synthesizer the program speaks through.
 #pragma once
 
+#include "platform/linux/loading/linux_libraries.h"
 #include "platform/linux/speech/engine.h"
 #include "platform/linux/speech/readiness_check.h"
 #include "platform/linux/speech/speech_queue.h"
@@ -9,9 +10,11 @@
 
 // One per process (espeak-ng's state is the process's). The start-up check
 // and the speech thread are detached and use it to the end: once either has
-// started it is never destroyed.
+// started it is never destroyed. Loads espeak-ng and libpulse-simple with the
+// libraries it is given, which outlive it.
 struct LinuxSpeech {
-  LinuxSpeech() = default;
+  explicit LinuxSpeech(LinuxLibraries& libraries)
+      : engine(libraries), readinessCheck(engine, libraries), queue(engine, libraries) {}
   LinuxSpeech(const LinuxSpeech&) = delete;
   LinuxSpeech& operator=(const LinuxSpeech&) = delete;
 
@@ -20,7 +23,7 @@ struct LinuxSpeech {
   // server are there: the answer the engine voices of start-up wait for.
   // Started as early as possible, so that it is ready by the time they are
   // made.
-  espeak_speech::ReadinessCheck readinessCheck{engine};
-  espeak_speech::SpeechQueue queue{engine};
+  espeak_speech::ReadinessCheck readinessCheck;
+  espeak_speech::SpeechQueue queue;
   espeak_speech::EspeakSynthesizer synthesizer{readinessCheck, queue};
 };

@@ -1,12 +1,14 @@
 #include "platform/linux/speech/pulse_output.h"
 
-#include <cstdint>
+#include <utility>
+
+#include "platform/linux/loading/linux_libraries.h"
 
 namespace espeak_speech {
 
-pa_simple* openStream(int rate) {
-  const PulseSimpleApi* pulse = pulseSimpleApi();
-  if (pulse == nullptr) return nullptr;
+PlaybackStream::PlaybackStream(LinuxLibraries& libraries, int rate)
+    : pulse_(libraries.pulseSimple()) {
+  if (pulse_ == nullptr) return;
   pa_sample_spec sampleFormat{};
   sampleFormat.format = PA_SAMPLE_S16LE;
   sampleFormat.rate = static_cast<std::uint32_t>(rate);
@@ -22,10 +24,34 @@ pa_simple* openStream(int rate) {
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
   int error = 0;
-  return pulse->pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply", &sampleFormat,
-                              nullptr, &attr, &error);
+  stream_ = pulse_->pa_simple_new(nullptr, "Qiduo", PA_STREAM_PLAYBACK, nullptr, "reply",
+                                  &sampleFormat, nullptr, &attr, &error);
 }
 
-void closeStream(pa_simple* stream) { pulseSimpleApi()->pa_simple_free(stream); }
+PlaybackStream::PlaybackStream(PlaybackStream&& other) noexcept
+    : pulse_(other.pulse_), stream_(std::exchange(other.stream_, nullptr)) {}
+
+PlaybackStream& PlaybackStream::operator=(PlaybackStream&& other) noexcept {
+  if (this != &other) {
+    close();
+    pulse_ = other.pulse_;
+    stream_ = std::exchange(other.stream_, nullptr);
+  }
+  return *this;
+}
+
+void PlaybackStream::close() {
+  if (stream_ != nullptr) pulse_->pa_simple_free(std::exchange(stream_, nullptr));
+}
+
+bool PlaybackStream::write(const std::int16_t* samples, std::size_t count) {
+  int error = 0;
+  return pulse_->pa_simple_write(stream_, samples, count * sizeof(std::int16_t), &error) >= 0;
+}
+
+bool PlaybackStream::drain() {
+  int error = 0;
+  return pulse_->pa_simple_drain(stream_, &error) >= 0;
+}
 
 }  // namespace espeak_speech

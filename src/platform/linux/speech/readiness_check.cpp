@@ -11,8 +11,9 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/linux/loading/espeak_api.h"
+#include "platform/linux/loading/linux_libraries.h"
 #include "platform/linux/speech/engine.h"
-#include "platform/linux/speech/espeak_api.h"
 #include "platform/linux/speech/pulse_output.h"
 
 namespace espeak_speech {
@@ -30,8 +31,8 @@ constexpr auto kCheckAnswersFor = std::chrono::seconds(2);
 // audio server answers. The data is only looked for (setting the engine up
 // would keep megabytes of it on the heap of a program that may never speak);
 // a later failure to set it up leaves the voice as silent as no data does.
-bool engineAndServerPresent(EspeakEngine& espeak) {
-  const EspeakApi* engine = espeakApi();
+bool engineAndServerPresent(EspeakEngine& espeak, LinuxLibraries& libraries) {
+  const EspeakApi* engine = libraries.espeak();
   if (engine == nullptr) return false;
   std::string dataPath;
   {
@@ -48,10 +49,7 @@ bool engineAndServerPresent(EspeakEngine& espeak) {
       return false;
     }
   }
-  pa_simple* probe = openStream(kProbeRate);
-  if (probe == nullptr) return false;
-  closeStream(probe);
-  return true;
+  return PlaybackStream(libraries, kProbeRate).isOpen();  // closed again at once
 }
 
 // Whether this process has no thread but the calling one: only then may a
@@ -96,7 +94,7 @@ void ReadinessCheck::start() {
   const pid_t child = fork();
   if (child == 0) {
     close(answerPipe[0]);
-    const char answer = engineAndServerPresent(engine_) ? 1 : 0;
+    const char answer = engineAndServerPresent(engine_, libraries_) ? 1 : 0;
     ssize_t written = 0;
     do {
       written = write(answerPipe[1], &answer, 1);
@@ -134,7 +132,7 @@ void ReadinessCheck::startLocked() {
   running_ = true;
   try {
     // Detached: the process may end while a check waits for a server.
-    std::thread([this] { finish(engineAndServerPresent(engine_)); }).detach();
+    std::thread([this] { finish(engineAndServerPresent(engine_, libraries_)); }).detach();
   } catch (const std::system_error&) {
     running_ = false;
     finishLocked(false);  // no thread to spare: no speech either

@@ -6,6 +6,8 @@
 #include <condition_variable>
 #include <mutex>
 
+class LinuxLibraries;
+
 namespace espeak_speech {
 
 class EspeakEngine;
@@ -15,7 +17,8 @@ class EspeakEngine;
 // end: it is never destroyed while a check may run.
 class ReadinessCheck {
  public:
-  explicit ReadinessCheck(EspeakEngine& engine) : engine_(engine) {}
+  ReadinessCheck(EspeakEngine& engine, LinuxLibraries& libraries)
+      : engine_(engine), libraries_(libraries) {}
   ReadinessCheck(const ReadinessCheck&) = delete;
   ReadinessCheck& operator=(const ReadinessCheck&) = delete;
 
@@ -36,6 +39,9 @@ class ReadinessCheck {
   void finishLocked(bool present);
 
   EspeakEngine& engine_;
+  // espeak-ng and libpulse-simple: loaded by the check, in the child process
+  // while this one has a single thread.
+  LinuxLibraries& libraries_;
   std::mutex lock_;
   std::condition_variable changed_;
   bool running_ = false;

@@ -23,10 +23,6 @@ constexpr int kWriteChunkMs = 20;
 
 }  // namespace
 
-VoiceChannel::~VoiceChannel() {
-  if (stream != nullptr) closeStream(stream);
-}
-
 void SpeechQueue::start() {
   std::lock_guard<std::mutex> hold(lock_);
   if (started_) return;
@@ -74,13 +70,9 @@ void SpeechQueue::run() {
     // Let the end of the last reply play out before the thread calls itself
     // quiet, then close the stream until there is more to say.
     VoiceChannel& channel = *request.channel;
-    if (last && channel.stream != nullptr) {
-      int error = 0;
-      if (!channel.dropped && pulseSimpleApi()->pa_simple_drain(channel.stream, &error) < 0) {
-        channel.failed = true;
-      }
-      closeStream(channel.stream);
-      channel.stream = nullptr;
+    if (last && channel.stream.isOpen()) {
+      if (!channel.dropped && !channel.stream.drain()) channel.failed = true;
+      channel.stream.close();
     }
   }
 }
@@ -92,7 +84,7 @@ bool SpeechQueue::prepare(VoiceChannel& channel) {
     const std::optional<ListedVoice> chosen = chosenVoiceLocked(engine_);
     if (chosen) channel.voiceIdentifier = chosen->identifier;
     channel.voiceChosen = true;
-    selectVoiceLocked(channel.voiceIdentifier);
+    selectVoiceLocked(engine_, channel.voiceIdentifier);
   }
   return true;
 }
@@ -106,9 +98,9 @@ void SpeechQueue::play(const Request& request) {
   }
   if (request.warmUpOnly) return;
   const int sampleRate = engine_.sampleRate();
-  if (channel.stream == nullptr) {
-    channel.stream = openStream(sampleRate);
-    channel.failed = channel.stream == nullptr;
+  if (!channel.stream.isOpen()) {
+    channel.stream = PlaybackStream(libraries_, sampleRate);
+    channel.failed = !channel.stream.isOpen();
     if (channel.failed) return;  // no audio server now: this reply is not heard
   }
   const std::string utf8 = engineText(request.gbkText.c_str());
@@ -125,13 +117,10 @@ void SpeechQueue::play(const Request& request) {
       std::min(static_cast<std::size_t>(sampleRate * kBufferAheadMs / 1000), samples.size());
   for (std::size_t at = 0; at < samples.size() && !channel.dropped;
        at += count, count = std::min(chunk, samples.size() - at)) {
-    int error = 0;
-    if (pulseSimpleApi()->pa_simple_write(channel.stream, samples.data() + at,
-                                          count * sizeof(std::int16_t), &error) < 0) {
+    if (!channel.stream.write(samples.data() + at, count)) {
       // The server went away: the next reply connects afresh.
       channel.failed = true;
-      closeStream(channel.stream);
-      channel.stream = nullptr;
+      channel.stream.close();
       return;
     }
   }

@@ -10,7 +10,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/linux/loading/pulse_simple_api.h"
+#include "platform/linux/speech/pulse_output.h"
+
+class LinuxLibraries;
 
 namespace espeak_speech {
 
@@ -22,11 +24,9 @@ struct VoiceChannel {
   // first request.
   bool voiceChosen = false;
   std::string voiceIdentifier;       // empty: espeak-ng's default voice
-  pa_simple* stream = nullptr;       // the speech thread's, open while it plays
+  PlaybackStream stream;             // the speech thread's, open while it plays
   std::atomic<bool> dropped{false};  // the engine voice is gone: speak no more
   std::atomic<bool> failed{false};   // the audio server could not be reached last time
-
-  ~VoiceChannel();
 };
 
 struct Request {
@@ -42,7 +42,8 @@ class EspeakEngine;
 // whose thread has started is never destroyed.
 class SpeechQueue {
  public:
-  explicit SpeechQueue(EspeakEngine& engine) : engine_(engine) {}
+  SpeechQueue(EspeakEngine& engine, LinuxLibraries& libraries)
+      : engine_(engine), libraries_(libraries) {}
   SpeechQueue(const SpeechQueue&) = delete;
   SpeechQueue& operator=(const SpeechQueue&) = delete;
 
@@ -60,6 +61,7 @@ class SpeechQueue {
   void play(const Request& request);
 
   EspeakEngine& engine_;
+  LinuxLibraries& libraries_;  // libpulse-simple, for the streams
   std::mutex lock_;
   std::condition_variable changed_;
   std::deque<Request> requests_;

@@ -13,7 +13,7 @@ class EspeakEngine;
 
 // Makes the voice espeak-ng's current one; an empty identifier, or one that
 // does not load, means espeak-ng's default voice. The engine must be set up.
-void selectVoiceLocked(const std::string& identifier);
+void selectVoiceLocked(EspeakEngine& engine, const std::string& identifier);
 
 // The samples the voice makes for the UTF-8 text (mono, signed 16 bit, at the
 // engine's sample rate); none without an engine.

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "base/text_encoding.h"
+#include "platform/linux/loading/espeak_api.h"
 #include "platform/linux/speech/engine.h"
-#include "platform/linux/speech/espeak_api.h"
 #include "speech/voice_selection.h"
 
 namespace espeak_speech {
@@ -32,7 +32,7 @@ bool hasLanguage(const espeak_VOICE& voice, const char* language) {
 std::vector<ListedVoice> rankedVoicesLocked(EspeakEngine& engine) {
   std::vector<ListedVoice> ranked;
   if (!engine.ensureLocked()) return ranked;
-  const espeak_VOICE** voices = espeakApi()->espeak_ListVoices(nullptr);
+  const espeak_VOICE** voices = engine.api().espeak_ListVoices(nullptr);
   std::vector<ListedVoice> rest;
   for (const espeak_VOICE** v = voices; v != nullptr && *v != nullptr; ++v) {
     ListedVoice listed{(*v)->name != nullptr ? (*v)->name : "",

@@ -22,7 +22,7 @@ from harness.checks import CaseFailed, check, pump, stays, wait_for
 from harness.commands import run
 from harness.listening import Recorder, heard_score, type_phrase, wait_for_speech
 from harness.program import Program, pinned_clock_environment
-from harness.texts import HOME_PAGE_URL
+from harness.texts import HOME_PAGE_URL, HOUR_PHRASE, REPLY_PHRASE, hour_reply
 from harness.urls import check_url_handler, recorded_urls
 from harness.x11 import click_centre, key
 
@@ -136,7 +136,7 @@ def case_hour_turns_while_notice_up():
         return start + time.monotonic() - started
 
     clear_edit_box(program)
-    type_phrase(program, "现在几点了")
+    type_phrase(program, HOUR_PHRASE)
     # libfaketime starts the clock when the program starts, a little after
     # `started`: clicking by 9:59:57 on the clock here leaves that much slack.
     check(program_seconds() < 57, f"typing took until 9:59:{program_seconds():.0f}")
@@ -144,7 +144,7 @@ def case_hour_turns_while_notice_up():
     click_centre(program.control("按钮1"))
     box = program.dialog()
     texts = [t for t in label_texts(box) if t]
-    check(texts == ["现在9点"], f"the notice reads {texts!r}")
+    check(texts == [hour_reply(9)], f"the notice reads {texts!r}")
     # Up until 10:00:02 at the latest.
     while program_seconds() < 62:
         pump(0.1)
@@ -161,12 +161,13 @@ def case_hour_turns_while_notice_up():
     # here the whole reply is correlated at once. A dropout in playback
     # lowers both scores alike (measured 0.76 against 0.52).
     scores = []
-    for text in ("现在10点", "现在9点"):
+    later, earlier = hour_reply(10), hour_reply(9)
+    for text in (later, earlier):
         [path] = references([text])
         scores += correlations(recording.path, [path])
-    print(f"heard 现在10点 {scores[0]:.3f}, 现在9点 {scores[1]:.3f}")
+    print(f"heard {later} {scores[0]:.3f}, {earlier} {scores[1]:.3f}")
     check(scores[0] >= scores[1] + 0.15,
-          f"the voice did not say 现在10点 ({scores[0]}; 现在9点 {scores[1]})")
+          f"the voice did not say {later} ({scores[0]}; {earlier} {scores[1]})")
 
 
 def case_near_misses_silent():
@@ -189,7 +190,7 @@ def case_near_misses_silent():
     # The harness hears a real answer: the phrase itself.
     recording = Recorder(os.path.join(workdir(), "control.raw"))
     clear_edit_box(program)
-    type_phrase(program, "你的名字是")
+    type_phrase(program, REPLY_PHRASE)
     click_centre(program.control("按钮1"))
     dismiss_by(program.dialog(), "Return")
     wait_for_speech(recording, 0)

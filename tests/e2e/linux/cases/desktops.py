@@ -23,6 +23,7 @@ from harness.checks import check, pump, stays, wait_for
 from harness.commands import run
 from harness.layout import CENTRED, CONTROLS, WINDOW_SIZE
 from harness.program import Program, controls_of
+from harness.texts import NOTICE_CAPTION, OTHER_REPLY, REPLY, REPLY_PHRASE
 from harness.x11 import active_xwindow, click_centre, key
 
 from cases import speech
@@ -30,7 +31,6 @@ from cases import speech
 LAYOUT_PROBE = os.environ.get("QIDUO_LAYOUT_PROBE", "")
 SHOTS = os.environ.get("QIDUO_DESKTOP_SHOTS", "")
 CASE = os.environ.get("QIDUO_DESKTOP_CASE", "")
-PHRASE, REPLY = "你的名字是", "我是奇朵"
 
 
 # ------------------------------------------------------------ text fitting
@@ -136,8 +136,8 @@ def case_text_fits():
     print(f"window text at {chosen} under {os.environ.get('QIDUO_DESKTOP_FONT')}")
     # A phrase in the edit line for the picture; keys still work as before.
     wait_for("the focus in 编辑框1", lambda: program.focused() == ["编辑框1"])
-    program.control("编辑框1").queryEditableText().setTextContents(PHRASE)
-    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == PHRASE)
+    program.control("编辑框1").queryEditableText().setTextContents(REPLY_PHRASE)
+    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == REPLY_PHRASE)
     pump(0.5)  # the text drawn
     screenshot(program.main_xwindow(), CASE)
     key("Escape")
@@ -177,8 +177,8 @@ def case_input_method():
     # A phrase typed as pinyin and committed with Space, then answered.
     type_keys("nidemingzishi")
     key("space")
-    wait_for(f"{PHRASE} committed (编辑框1 has {program.edit_text()!r})",
-             lambda: program.edit_text() == PHRASE, 15)
+    wait_for(f"{REPLY_PHRASE} committed (编辑框1 has {program.edit_text()!r})",
+             lambda: program.edit_text() == REPLY_PHRASE, 15)
     click_centre(program.control("按钮1"))
     box = program.dialog()
     texts = label_texts(box)
@@ -277,27 +277,27 @@ def case_wayland():
     type_keys("hello")
     wait_for(f"typed text in 编辑框1 (it has {program.edit_text()!r})",
              lambda: program.edit_text() == "hello")
-    program.control("编辑框1").queryEditableText().setTextContents(PHRASE)
-    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == PHRASE)
+    program.control("编辑框1").queryEditableText().setTextContents(REPLY_PHRASE)
+    wait_for("the phrase in 编辑框1", lambda: program.edit_text() == REPLY_PHRASE)
     key("Tab")
     wait_for("the focus on 按钮1", lambda: program.focused() == ["按钮1"])
     key("space")
     box = program.dialog()
     # The notice's own title bar, drawn by GTK, shows its caption.
     texts = label_texts(box)
-    check(texts == ["信息：", REPLY, ""], f"notice texts {texts!r}")
+    check(texts == [NOTICE_CAPTION, REPLY, ""], f"notice texts {texts!r}")
     wait_for("the notice to be active", lambda: active(box), 10)
     key("Return")
     wait_for("the notice to close", program.no_dialog)
     wait_for("MainWindow active again", lambda: active(frame), 10)
     if speech:
         wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.1, 10)
-        recording.wait_until_quiet()  # 我是奇朵 lasts 1.2 s
+        recording.wait_until_quiet()  # REPLY lasts 1.2 s
         recording.stop()
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
     if speech:
-        same, other = speech_match(recording.path, [REPLY, "你觉得呢？"])
+        same, other = speech_match(recording.path, [REPLY, OTHER_REPLY])
         check(same >= 0.9, f"the reply heard is not {REPLY} (correlation {same})")
         check(other <= 0.5, f"a different reply matches what was heard ({other})")
 
@@ -339,7 +339,7 @@ def case_mutter_x11():
     wait_for("MainWindow to be active", lambda: active_xwindow() == window, 10)
     type_text(program, "ok 好")
     clear_edit_box(program)
-    box = open_notice(program, PHRASE, REPLY)
+    box = open_notice(program, REPLY_PHRASE, REPLY)
     key("Return")
     wait_for("the notice to close", program.no_dialog)
     # The window manager gives the keyboard back to MainWindow.

@@ -14,7 +14,7 @@ from harness.checks import CaseFailed, check, stays, wait_for
 from harness.commands import run
 from harness.layout import CENTRED, WINDOW_SIZE
 from harness.program import NOTICE_EXE, Program
-from harness.texts import REPLY, REPLY_PHRASE
+from harness.texts import NOTICE_CAPTION, REPLY, REPLY_PHRASE, ZH_CN_OK_NAME
 from harness.x11 import WITH_WM, click_at, frame_rectangle, key, xwindow_title
 
 
@@ -37,7 +37,7 @@ def case_chinese_locale():
     check_window_place(program, CENTRED + WINDOW_SIZE)
     check_control_rectangles(program)
     box = open_notice(program, REPLY_PHRASE, REPLY)
-    check([b.name for b in iter_buttons(box)] == ["确定(O)"],
+    check([b.name for b in iter_buttons(box)] == [ZH_CN_OK_NAME],
           f"buttons {[b.name for b in iter_buttons(box)]}")
     dismiss_by(box, "OK")
     takes_input_again(program)
@@ -129,7 +129,7 @@ def case_notice_close_button_openbox():
     check(abs(dx) <= 2 and abs(dy) <= 30, f"the notice is off centre by {dx}, {dy}")
     wait_for("the notice to be active", lambda: box.getState().contains(pyatspi.STATE_ACTIVE))
     # Its close button: the rightmost of openbox's title bar.
-    notice = [w for w in program.xwindows() if xwindow_title(w) == "信息："]
+    notice = [w for w in program.xwindows() if xwindow_title(w) == NOTICE_CAPTION]
     check(len(notice) == 1, "the notice's X window")
     x, y, w, _ = frame_rectangle(notice[0])
     click_at(x + w - 10, y + 10)

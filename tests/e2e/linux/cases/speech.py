@@ -11,7 +11,7 @@ from harness.atspi import label_texts
 from harness.audio import SPEECH_PROBE, SinkRecording, pulse_streams, speech_match, speech_workdir
 from harness.checks import check, pump, stays, wait_for
 from harness.program import Program
-from harness.texts import REPLY, REPLY_PHRASE
+from harness.texts import LONG_REPLY_PHRASE, OTHER_REPLY, REPLY, REPLY_PHRASE
 from harness.x11 import key
 
 
@@ -19,9 +19,9 @@ def case_speech_reply_heard():
     check(SPEECH_PROBE and os.environ.get("PULSE_SERVER"), "needs run-case.sh --pulse")
     recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
     program = Program()
-    box = ask(program, "你的名字是")
+    box = ask(program, REPLY_PHRASE)
     texts = label_texts(box)
-    check(texts and texts[0] == "我是奇朵", f"notice text {texts!r}")
+    check(texts and texts[0] == REPLY, f"notice text {texts!r}")
     # Nothing is spoken while the notice is up: a reply is heard 0.02 to
     # 0.08 s after it is asked for (measured at load 5).
     pump(1.0)
@@ -29,12 +29,12 @@ def case_speech_reply_heard():
     dismiss_by(box, "Return")
     takes_input_again(program)
     wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.1, 10)
-    recording.wait_until_quiet()  # 我是奇朵 lasts 1.2 s
+    recording.wait_until_quiet()  # REPLY lasts 1.2 s
     recording.stop()
     key("Escape")
     check(program.wait_exit() == 0, "exit status after Esc")
-    same, other = speech_match(recording.path, ["我是奇朵", "你觉得呢？"])
-    check(same >= 0.9, f"the reply heard is not 我是奇朵 (correlation {same})")
+    same, other = speech_match(recording.path, [REPLY, OTHER_REPLY])
+    check(same >= 0.9, f"the reply heard is not {REPLY} (correlation {same})")
     check(other <= 0.5, f"a different reply matches what was heard ({other})")
 
 
@@ -43,7 +43,7 @@ def case_speech_close_while_speaking():
     recording = SinkRecording(os.path.join(speech_workdir(), "heard.raw"))
     program = Program()
     # The date and time take about 7 s to say.
-    box = ask(program, "现在的准确时间")
+    box = ask(program, LONG_REPLY_PHRASE)
     dismiss_by(box, "Return")
     wait_for("the reply to be spoken", lambda: recording.loud_seconds() > 0.3, 10)
     started = time.monotonic()

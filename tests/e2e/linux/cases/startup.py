@@ -10,6 +10,7 @@ from harness.checks import check, stays
 from harness.commands import run
 from harness.layout import CENTRED, WINDOW_SIZE
 from harness.program import EXE, FAULT_EXE, Program
+from harness.texts import ERROR_CAPTION, RUNTIME_ERROR, STARTUP_FAILURE_TEXT, STARTUP_WINDOW_FAILED
 from harness.x11 import click_centre, key, wait_window_titles
 
 
@@ -41,9 +42,9 @@ def case_startup_failure():
     check(program.top_levels(("frame",)) == [], "MainWindow was shown")
     check(box.getRoleName() == "alert", f"role {box.getRoleName()}")
     check(box.name == "Error", f"not an error box: {box.name!r}")
-    wait_window_titles(program, ["错误"])
+    wait_window_titles(program, [ERROR_CAPTION])
     texts = [t for t in label_texts(box) if t]
-    check(texts == ["运行时出错!\n\n错误信息：载入启动窗口失败\n"], f"box text {texts!r}")
+    check(texts == [STARTUP_FAILURE_TEXT], f"box text {texts!r}")
     check("icon" in descendant_roles(box), "the error box has no icon")
     check(len(list(iter_buttons(box))) == 1, "the error box has more than one button")
     ok = find_button(box, ("OK", "_OK", "确定"))
@@ -59,7 +60,7 @@ def case_no_display():
     status = program.wait_exit(10)
     err = program.stderr()
     check(status == 255, f"exit status {status}, not 255")
-    for expected in ("错误", "运行时出错!", "错误信息：载入启动窗口失败", "display"):
+    for expected in (ERROR_CAPTION, RUNTIME_ERROR, STARTUP_WINDOW_FAILED, "display"):
         check(expected in err, f"stderr lacks {expected!r}: {err!r}")
 
 

@@ -10,7 +10,7 @@ from harness.audio import pulse_streams
 from harness.checks import CaseFailed, check, pump, wait_for
 from harness.commands import run
 from harness.layout import CONTROLS
-from harness.texts import OK_NAMES, REPLY, REPLY_PHRASE
+from harness.texts import NOTICE_CAPTION, OK_NAMES, REPLY, REPLY_PHRASE
 from harness.x11 import click_centre, frame_rectangle, key, wait_window_titles
 
 
@@ -64,7 +64,7 @@ def check_control_rectangles(program):
 
 def open_notice(program, phrase, expected_text, by_keyboard=False):
     """Types the phrase, clicks 确定 (or presses Space on it) and returns the
-    notice, checked to be captioned "信息：" with the exact text, no icon and
+    notice, checked to be captioned NOTICE_CAPTION with the exact text, no icon and
     one OK button."""
     type_text(program, phrase)
     if by_keyboard:
@@ -74,8 +74,8 @@ def open_notice(program, phrase, expected_text, by_keyboard=False):
     else:
         click_centre(program.control("按钮1"))
     box = program.dialog()
-    check(box.name == "信息：", f"accessible name {box.name!r}")
-    wait_window_titles(program, ["", "信息："])
+    check(box.name == NOTICE_CAPTION, f"accessible name {box.name!r}")
+    wait_window_titles(program, ["", NOTICE_CAPTION])
     texts = label_texts(box)
     check(texts and texts[0] == expected_text and all(t == "" for t in texts[1:]),
           f"notice text {texts!r}, not {expected_text!r}")

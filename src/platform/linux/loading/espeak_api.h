@@ -1,5 +1,6 @@
-// libespeak-ng, opened at first need on a thread other than the GUI thread
-// (the start-up check for its data, the speech thread).
+// libespeak-ng's functions, as LinuxLibraries binds them: opened at first
+// need on a thread other than the GUI thread (the start-up check for its data,
+// the speech thread).
 #pragma once
 
 #include <espeak-ng/espeak_ng.h>
@@ -24,8 +25,3 @@ struct EspeakApi {
   QIDUO_ESPEAK_FUNCTIONS(QIDUO_DECLARE_FUNCTION)
 #undef QIDUO_DECLARE_FUNCTION
 };
-
-// Loads the library the first time (from any thread); null when it or one of
-// its functions is missing, which means no engine. Kept to the end of the
-// process, as the speech thread may be synthesising while it exits.
-const EspeakApi* espeakApi();

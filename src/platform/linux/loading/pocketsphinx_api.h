@@ -1,5 +1,6 @@
-// pocketsphinx and sphinxbase (with BLAS, LAPACK and gfortran behind them),
-// opened by the dictation worker when it first loads a decoder.
+// pocketsphinx's and sphinxbase's functions, as LinuxLibraries binds them:
+// both libraries (with BLAS, LAPACK and gfortran behind them) are opened by
+// the dictation worker when it first loads a decoder.
 #pragma once
 
 #include <pocketsphinx.h>
@@ -24,8 +25,3 @@ struct PocketsphinxApi {
   QIDUO_SPHINXBASE_FUNCTIONS(QIDUO_DECLARE_FUNCTION)
 #undef QIDUO_DECLARE_FUNCTION
 };
-
-// Loads both libraries the first time (from any thread); null when either or
-// one of their functions is missing, which means no decoder. Kept to the end
-// of the process: a detached worker may still be decoding while it exits.
-const PocketsphinxApi* pocketsphinxApi();
