@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -14,15 +15,15 @@
 #include "platform/linux/loading/espeak_api.h"
 #include "platform/linux/loading/linux_libraries.h"
 #include "platform/linux/speech/engine.h"
+#include "platform/linux/speech/engine_data.h"
 #include "platform/linux/speech/pulse_output.h"
+#include "platform/linux/speech/usual_places.h"
 
 namespace espeak_speech {
 namespace {
 
 // The rate of the start-up check's stream: espeak-ng's usual one (any would do).
 constexpr int kProbeRate = 22050;
-// The files espeak-ng cannot start without, in its data directory.
-constexpr const char* kEngineDataFiles[] = {"phontab", "phonindex", "phondata", "intonations"};
 // One start-up check answers every engine voice made this long after it: the
 // two of start-up, made a few ms apart.
 constexpr auto kCheckAnswersFor = std::chrono::seconds(2);
@@ -42,13 +43,7 @@ bool engineAndServerPresent(EspeakEngine& espeak, LinuxLibraries& libraries) {
     engine->espeak_Info(&path);
     if (path != nullptr) dataPath = path;
   }
-  if (dataPath.empty()) return false;
-  for (const char* file : kEngineDataFiles) {
-    struct stat status {};
-    if (stat((dataPath + "/" + file).c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-      return false;
-    }
-  }
+  if (dataPath.empty() || !hasEngineData(dataPath)) return false;
   return PlaybackStream(libraries, kProbeRate).isOpen();  // closed again at once
 }
 
@@ -82,6 +77,7 @@ bool childAnswer(pid_t child, int answerPipe) {
 
 void ReadinessCheck::start() {
   std::lock_guard<std::mutex> hold(lock_);
+  if (answeredAtUsualPlacesLocked()) return;
   if (running_ || freshAnswerLocked() || !singleThreaded()) {
     startLocked();
     return;
@@ -127,8 +123,17 @@ bool ReadinessCheck::freshAnswerLocked() const {
   return answered_ && std::chrono::steady_clock::now() - answeredAt_ < kCheckAnswersFor;
 }
 
+bool ReadinessCheck::answeredAtUsualPlacesLocked() {
+  if (running_ || freshAnswerLocked()) return false;
+  const UsualPlaces places{[](const char* name) -> const char* { return std::getenv(name); },
+                           builtInEngineDataDirectory()};
+  if (!engineAndServerAtUsualPlaces(places)) return false;
+  finishLocked(true);
+  return true;
+}
+
 void ReadinessCheck::startLocked() {
-  if (running_ || freshAnswerLocked()) return;
+  if (answeredAtUsualPlacesLocked() || running_ || freshAnswerLocked()) return;
   running_ = true;
   try {
     // Detached: the process may end while a check waits for a server.

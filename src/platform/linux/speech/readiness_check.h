@@ -22,11 +22,12 @@ class ReadinessCheck {
   ReadinessCheck(const ReadinessCheck&) = delete;
   ReadinessCheck& operator=(const ReadinessCheck&) = delete;
 
-  // Starts a check unless one runs or has just answered. While the process
-  // has a single thread the check runs in a child process, so that none of
-  // the libraries it loads (espeak-ng, and libpulse with libsndfile and its
-  // codecs) stays mapped in a program that may never speak, nor takes the
-  // dynamic loader's lock while the toolkit loads its modules.
+  // Starts a check unless one runs or has just answered, or the usual places
+  // answer it at once. While the process has a single thread the check runs
+  // in a child process, so that none of the libraries it loads (espeak-ng,
+  // and libpulse with libsndfile and its codecs) stays mapped in a program
+  // that may never speak, nor takes the dynamic loader's lock while the
+  // toolkit loads its modules.
   void start();
 
   // The answer of the running or latest check, starting one if needed.
@@ -34,6 +35,9 @@ class ReadinessCheck {
 
  private:
   bool freshAnswerLocked() const;
+  // Answers at once when espeak-ng's data and the audio server are where a
+  // desktop keeps them; false when it cannot tell and a check must run.
+  bool answeredAtUsualPlacesLocked();
   void startLocked();
   void finish(bool present);
   void finishLocked(bool present);
