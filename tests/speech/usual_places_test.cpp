@@ -15,6 +15,9 @@
 #include <map>
 #include <string>
 
+#include "platform/linux/loading/espeak_api.h"
+#include "process_speech.h"
+
 namespace {
 
 using espeak_speech::engineAndServerAtUsualPlaces;
@@ -130,12 +133,19 @@ TEST_F(UsualPlacesTest, AnswersOnlyWhenDataAndServerAreWhereADesktopKeepsThem) {
   }
 }
 
-TEST(BuiltInEngineDataTest, IsWhereThisSystemsEspeakNgKeepsItsData) {
-  // The build's idea of the folder must match the installed engine's, or the
+TEST(BuiltInEngineDataTest, IsTheFolderThisSystemsEspeakNgReports) {
+  // The build's idea of the folder must be the installed engine's own, or the
   // quick look never answers and every start-up pays for the full check.
-  const std::string directory = espeak_speech::builtInEngineDataDirectory();
-  struct stat status {};
-  EXPECT_EQ(stat((directory + "/phontab").c_str(), &status), 0) << directory;
+  // Asked as a desktop would ask it: nothing set by hand.
+  unsetenv("ESPEAK_DATA_PATH");
+  setenv("HOME", "/nonexistent", 1);
+  const EspeakApi* engine = processLibraries().espeak();
+  ASSERT_NE(engine, nullptr) << "espeak-ng is not installed";
+  engine->espeak_ng_InitializePath(nullptr);
+  const char* reported = nullptr;
+  engine->espeak_Info(&reported);
+  ASSERT_NE(reported, nullptr);
+  EXPECT_EQ(espeak_speech::builtInEngineDataDirectory(), reported);
 }
 
 }  // namespace
